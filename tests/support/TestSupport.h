@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+namespace qwtest
+{
+    /** A folder that exists for the lifetime of the object and is deleted with everything in it. */
+    class TemporaryFolder
+    {
+    public:
+        TemporaryFolder();
+        ~TemporaryFolder();
+
+        const juce::File& getFolder() const noexcept { return folder; }
+        juce::File getChildFile (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
+
+    private:
+        juce::File folder;
+
+        JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
+    };
+
+    /** Runs the message loop until the predicate holds or the time is up; returns the predicate's last answer.
+        Tests run on the message thread, so anything posted with callAsync, timers and
+        asynchronous updaters are delivered while this runs.
+    */
+    bool runMessageLoopUntil (const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+    /** Runs the message loop for the given time. */
+    void runMessageLoopFor (int milliseconds);
+
+    /** The source tree and the build tree of the project (for fixtures and built tools). */
+    juce::File getSourceFolder();
+    juce::File getBinaryFolder();
+} // namespace qwtest
