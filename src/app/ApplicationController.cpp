@@ -1,0 +1,259 @@
+#include "app/ApplicationController.h"
+#include "app/CommandManager.h"
+#include "app/DevicesController.h"
+#include "app/EngineController.h"
+#include "app/GuiController.h"
+#include "app/ProjectsController.h"
+#include "app/Settings.h"
+#include "app/SnapshotsController.h"
+#include "app/WindowManager.h"
+#include "app/World.h"
+#include "model/DataPath.h"
+#include "model/Tags.h"
+
+namespace
+{
+    const juce::String lastProjectKey ("lastProject");
+    const juce::String rackWindowVisibleKey ("rackWindowVisible");
+    const juce::String mainWindowVisibleKey ("mainWindowVisible");
+} // namespace
+
+ApplicationController::ApplicationController (World& w)
+    : world (w)
+{
+}
+
+ApplicationController::~ApplicationController()
+{
+    // Children go from last to first, all before the window manager; the look and feel only
+    // once the framework no longer uses it.
+    for (int i = children.size(); --i >= 0;)
+        children.remove (i);
+
+    windowManager.reset();
+    engineController.reset();
+    snapshotsController.reset();
+    project.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    lookAndFeel.reset();
+    commandManager.reset();
+}
+
+void ApplicationController::initialize()
+{
+    if (initialized)
+        return;
+
+    DataPath::getDefaultRootPath();
+    DataPath::getDefaultGlobalSnapshotsPath();
+    DataPath::getDefaultProjectPath();
+
+    project = std::make_unique<Project>();
+
+    commandManager = std::make_unique<CommandManager>();
+    commandManager->setFirstCommandTarget (this);
+    commandManager->registerAllCommandsForTarget (this);
+    commandManager->getKeyMappings()->resetToDefaultMappings();
+
+    children.add (new GuiController (*this));
+    children.add (new DevicesController (*this));
+    children.add (new ProjectsController (*this));
+
+    for (auto* child : children)
+        child->initialize();
+
+    engineController = std::make_unique<EngineController> (*this, world.getPlugins());
+    engineController->initialize (world);
+
+    snapshotsController = std::make_unique<SnapshotsController>();
+    snapshotsController->initialize (world);
+
+    lookAndFeel = std::make_unique<juce::LookAndFeel_V4>();
+    juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
+
+    windowManager = std::make_unique<WindowManager> (*this);
+
+    initialized = true;
+}
+
+void ApplicationController::mergeLastProject()
+{
+    auto* props = world.getPropertiesFile();
+
+    if (props == nullptr)
+        return;
+
+    const auto xml = props->getXmlValue (lastProjectKey);
+
+    if (xml == nullptr)
+        return;
+
+    auto stored = juce::ValueTree::fromXml (*xml);
+    auto root = project->node();
+
+    for (int i = 0; i < stored.getNumProperties(); ++i)
+    {
+        const auto name = stored.getPropertyName (i);
+        root.setProperty (name, stored.getProperty (name), nullptr);
+    }
+
+    while (stored.getNumChildren() > 0)
+    {
+        auto child = stored.getChild (0);
+        stored.removeChild (0, nullptr);
+        project->replaceChildWith (child);
+    }
+}
+
+void ApplicationController::run()
+{
+    mergeLastProject();
+
+    for (auto* child : children)
+        child->activate();
+
+    engineController->activate();
+
+    if (auto* props = world.getPropertiesFile())
+    {
+        windowManager->restoreSettings (*props);
+
+        if (props->getBoolValue (rackWindowVisibleKey, false))
+            engineController->setEffectsProcessingEnabled (true);
+        else
+            engineController->setEffectsProcessingEnabled (false);
+    }
+    else
+    {
+        engineController->setEffectsProcessingEnabled (false);
+    }
+}
+
+void ApplicationController::storeWindowVisibility()
+{
+    if (auto* props = world.getPropertiesFile())
+    {
+        props->setValue (rackWindowVisibleKey, false);
+        props->setValue (mainWindowVisibleKey, false);
+    }
+}
+
+void ApplicationController::shutdown()
+{
+    if (! initialized)
+        return;
+
+    if (const auto device = getCurrentDevice(); device.isValid())
+        device.saveSettings();
+
+    engineController->saveSettings();
+    engineController->deactivate();
+
+    for (int i = children.size(); --i >= 0;)
+    {
+        children[i]->deactivate();
+        children[i]->shutdown();
+    }
+
+    storeWindowVisibility();
+
+    if (auto* props = world.getPropertiesFile())
+    {
+        windowManager->saveSettings (*props);
+        windowManager->closeAll();
+
+        if (const auto xml = project->node().createXml())
+            props->setValue (lastProjectKey, xml.get());
+    }
+    else
+    {
+        windowManager->closeAll();
+    }
+}
+
+Project ApplicationController::getCurrentProject() const
+{
+    return *project;
+}
+
+Driver ApplicationController::getCurrentDriver() const
+{
+    const auto current = world.getSettings().getCurrentDevice();
+    const auto drivers = project->getDriversValueTree();
+
+    for (const auto& driver : drivers)
+        if (Driver (driver, false).getUuid() == current)
+            return Driver (driver, false);
+
+    if (drivers.getNumChildren() > 0)
+        return Driver (drivers.getChild (0), false);
+
+    return Driver();
+}
+
+Device ApplicationController::getCurrentDevice() const
+{
+    return getCurrentDriver().getStreamingDevice();
+}
+
+void ApplicationController::selectDriver (const Driver& driver)
+{
+    auto& settings = world.getSettings();
+
+    if (driver.getUuid() == settings.getCurrentDevice())
+        return;
+
+    if (auto* devices = findChild<DevicesController>())
+        devices->selectDriver (driver);
+
+    settings.setCurrentDevice (driver.getUuid());
+    stabilizeWindows();
+}
+
+void ApplicationController::updateProject (const Project& newProject)
+{
+    for (auto* child : children)
+        child->deactivate();
+
+    project->setNodeData (newProject.node());
+
+    for (auto* child : children)
+        child->activate();
+
+    const auto snapshot = project->node().getChildWithName (Tags::snapshot);
+
+    if (snapshot.isValid())
+        loadSnapshot (snapshot);
+
+    stabilizeWindows();
+}
+
+void ApplicationController::stabilizeWindows()
+{
+    if (windowManager != nullptr)
+        windowManager->stabilizeVisible();
+}
+
+void ApplicationController::showControlPanel()
+{
+}
+
+juce::ValueTree ApplicationController::createGuiState() const
+{
+    return windowManager != nullptr ? windowManager->createState() : juce::ValueTree();
+}
+
+void ApplicationController::loadSnapshot (const juce::ValueTree& snapshot)
+{
+    if (snapshotsController != nullptr)
+        snapshotsController->loadSnapshot (snapshot);
+}
+
+juce::ApplicationCommandTarget* ApplicationController::getNextCommandTarget()
+{
+    return juce::JUCEApplication::getInstance();
+}
+
+void ApplicationController::getAllCommands (juce::Array<juce::CommandID>&) {}
+void ApplicationController::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
+bool ApplicationController::perform (const InvocationInfo&) { return false; }

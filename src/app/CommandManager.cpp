@@ -1,0 +1,4 @@
+#include "app/CommandManager.h"
+
+CommandManager::CommandManager() = default;
+CommandManager::~CommandManager() = default;

@@ -1,0 +1,95 @@
+#include "app/World.h"
+#include "app/Settings.h"
+#include "control/DeviceManager.h"
+#include "engine/plugins/PluginManager.h"
+
+namespace
+{
+    const juce::String knownPluginsKey ("knownPlugins");
+    const juce::String deviceManagerStateKey ("deviceManagerState");
+} // namespace
+
+class World::Impl
+{
+public:
+    explicit Impl (const juce::PropertiesFile::Options& options)
+        : settings (std::make_unique<Settings> (options))
+        , plugins (std::make_unique<PluginManager>())
+        , devices (std::make_unique<DeviceManager>())
+        , engine (new AudioEngine())
+    {
+        devices->attach (engine);
+    }
+
+    ~Impl()
+    {
+        // The plug-ins go first, then the device manager (which lets go of the engine and closes
+        // the device), then the engine, and the settings last.
+        plugins.reset();
+        devices.reset();
+        engine = nullptr;
+        settings.reset();
+    }
+
+    // Declared in reverse order of destruction, which ~Impl spells out.
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<PluginManager> plugins;
+    std::unique_ptr<DeviceManager> devices;
+    AudioEngine::Ptr engine;
+};
+
+World::World()
+    : World (Settings::defaultOptions())
+{
+}
+
+World::World (const juce::PropertiesFile::Options& settingsOptions)
+    : impl (std::make_unique<Impl> (settingsOptions))
+{
+}
+
+World::~World() = default;
+
+AudioEngine::Ptr World::audioEngine() const { return impl->engine; }
+DeviceManager& World::getDevices() { return *impl->devices; }
+PluginManager& World::getPlugins() { return *impl->plugins; }
+Settings& World::getSettings() { return *impl->settings; }
+juce::PropertiesFile* World::getPropertiesFile() { return impl->settings->getUserSettings(); }
+
+void World::setEngine (AudioEngine::Ptr engine)
+{
+    impl->engine = engine;
+    impl->devices->attach (engine);
+}
+
+void World::restorePersistentSettings()
+{
+    auto* props = getPropertiesFile();
+
+    if (props == nullptr)
+        return;
+
+    if (const auto known = props->getXmlValue (knownPluginsKey))
+        impl->plugins->availablePlugins().recreateFromXml (*known);
+
+    const auto deviceState = props->getXmlValue (deviceManagerStateKey);
+    impl->devices->initialise (2, 2, deviceState.get(), true);
+
+    impl->engine->restoreSettings (*props, *impl->plugins);
+}
+
+void World::writePersistentSettings()
+{
+    auto* props = getPropertiesFile();
+
+    if (props == nullptr)
+        return;
+
+    if (const auto known = impl->plugins->availablePlugins().createXml())
+        props->setValue (knownPluginsKey, known.get());
+
+    if (const auto deviceState = impl->devices->createStateXml())
+        props->setValue (deviceManagerStateKey, deviceState.get());
+
+    props->saveIfNeeded();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "control/AudioEngine.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+class DeviceManager;
+class PluginManager;
+class Settings;
+
+/** The long-lived services of the process: settings, plug-ins, the audio device manager and the engine. */
+class World
+{
+public:
+    World();
+
+    /** A world whose properties file is chosen by the caller (tests keep away from the user's file). */
+    explicit World (const juce::PropertiesFile::Options& settingsOptions);
+    ~World();
+
+    AudioEngine::Ptr audioEngine() const;
+    DeviceManager& getDevices();
+    PluginManager& getPlugins();
+    Settings& getSettings();
+
+    /** The one file every persisted key lives in. */
+    juce::PropertiesFile* getPropertiesFile();
+
+    /** Known plug-ins, audio device state, then the engine graph. Called once, right after construction. */
+    void restorePersistentSettings();
+
+    /** Known plug-ins and the audio device state, then the file is saved. Called once at exit. */
+    void writePersistentSettings();
+
+    /** Plays the given engine through the device manager from now on. */
+    void setEngine (AudioEngine::Ptr engine);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (World)
+};

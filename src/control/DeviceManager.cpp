@@ -1,0 +1,61 @@
+#include "control/DeviceManager.h"
+
+struct DeviceManager::Private
+{
+    AudioEngine::Ptr engine;
+};
+
+juce::AudioIODeviceType* quenwaveCreateAsioDeviceType()
+{
+    return nullptr;
+}
+
+DeviceManager::DeviceManager()
+    : impl (std::make_unique<Private>())
+{
+}
+
+DeviceManager::~DeviceManager()
+{
+    attach (nullptr);
+}
+
+void DeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& types)
+{
+    if (auto* driverType = quenwaveCreateAsioDeviceType())
+        types.add (driverType);
+
+    // The operating system's devices: ALSA first (the interfaces' driver lists its devices there),
+    // then JACK.
+    if (auto* alsa = juce::AudioIODeviceType::createAudioIODeviceType_ALSA())
+        types.add (alsa);
+
+    if (auto* jack = juce::AudioIODeviceType::createAudioIODeviceType_JACK())
+        types.add (jack);
+}
+
+void DeviceManager::attach (AudioEngine::Ptr engine)
+{
+    if (impl->engine != nullptr)
+    {
+        if (auto* audio = impl->engine->callback())
+            removeAudioCallback (audio);
+
+        if (auto* midi = impl->engine->getMidiInputCallback())
+            removeMidiInputDeviceCallback ({}, midi);
+    }
+
+    impl->engine = engine;
+
+    if (engine == nullptr)
+    {
+        closeAudioDevice();
+        return;
+    }
+
+    if (auto* audio = engine->callback())
+        addAudioCallback (audio);
+
+    if (auto* midi = engine->getMidiInputCallback())
+        addMidiInputDeviceCallback ({}, midi);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/ObjectModel.h"
+
+/** The base of every model class of the application: a named tree that can be written to disk
+    and can take a child in place of the existing one of the same type.
+*/
+class DataModel : public Vornel::ObjectModel
+{
+public:
+    using Vornel::ObjectModel::ObjectModel;
+
+    virtual juce::var toJSON() const;
+    virtual juce::String getName() const;
+
+    /** Writes the tree as XML (UTF-8, lines wrapped at 60). The previous file is replaced only once
+        the new one is complete, so a failed write never leaves a half-written file behind.
+    */
+    bool writeToFile (const juce::File& file) const;
+
+    /** Puts the tree where the first child of the same type is, or appends it; a tree that still
+        belongs to another parent is copied first.
+    */
+    void replaceChildWith (const juce::ValueTree& tree);
+};

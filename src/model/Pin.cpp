@@ -1,0 +1,6 @@
+#include "model/Pin.h"
+
+Pin::Pin (const juce::ValueTree& data)
+    : DataModel (data)
+{
+}
