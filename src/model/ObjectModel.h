@@ -21,7 +21,8 @@ namespace Vornel
 
         juce::Value getPropertyAsValue (const juce::Identifier& property);
 
-        const juce::ValueTree& node() const noexcept { return objectData; }
+        /** A handle on the tree: writes through it are the model's. */
+        juce::ValueTree node() const noexcept { return objectData; }
         bool isValid() const noexcept { return objectData.isValid(); }
 
     protected:
