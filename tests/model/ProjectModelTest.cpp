@@ -154,7 +154,9 @@ TEST (Device, SettingsFileRoundTripTakesOnlyMatrixArcsAndPins)
     Vornel::MatrixState matrix (1, 2);
     matrix.connect (0, 0);
     saved.setPatchMatrix (matrix);
-    saved.node().appendChild (juce::ValueTree (Tags::arcs).appendChild (juce::ValueTree (Tags::arc), nullptr), nullptr);
+    juce::ValueTree arcs (Tags::arcs);
+    arcs.appendChild (juce::ValueTree (Tags::arc), nullptr);
+    saved.node().appendChild (arcs, nullptr);
     saved.node().appendChild (juce::ValueTree (Tags::pins), nullptr);
     ASSERT_TRUE (saved.saveSettings());
 
