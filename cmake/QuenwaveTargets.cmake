@@ -31,7 +31,7 @@ function(quenwave_add_test name folder)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${folder} ENVIRONMENT "QUENWAVE_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUENWAVE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES LABELS ${folder})
 endfunction()
 
 # quenwave_add_subfolders()

@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+#include "model/DataModel.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ juce::Uuid Settings::getCurrentDevice()
 {
     auto* file = getUserSettings();
     const auto text = file != nullptr ? file->getValue (currentDeviceKey, {}) : juce::String();
-    return text.isEmpty() ? juce::Uuid::null() : juce::Uuid (text);
+    return text.isEmpty() ? juce::Uuid::null() : DataModel::parseUuid (text);
 }
 
 void Settings::setCurrentDevice (const juce::Uuid& uuid)

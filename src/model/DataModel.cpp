@@ -37,3 +37,10 @@ void DataModel::replaceChildWith (const juce::ValueTree& tree)
 
     objectData.addChild (child, index, nullptr);
 }
+
+juce::Uuid DataModel::parseUuid (const juce::String& text)
+{
+    // The framework's own parser takes every letter as a digit; only real hex digits count here,
+    // and only as many as a UUID holds.
+    return juce::Uuid (text.retainCharacters ("0123456789abcdefABCDEF").substring (0, 32).paddedRight ('0', 32));
+}

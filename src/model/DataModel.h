@@ -22,4 +22,9 @@ public:
         belongs to another parent is copied first.
     */
     void replaceChildWith (const juce::ValueTree& tree);
+
+    /** A UUID from the hexadecimal digits of a text; anything else in it (dashes, braces, other
+        letters) is skipped, and missing digits count as zero.
+    */
+    static juce::Uuid parseUuid (const juce::String& text);
 };

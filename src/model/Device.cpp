@@ -44,7 +44,7 @@ juce::Uuid Device::getDriverUuid() const
     if (! objectData.hasProperty (Tags::driverUuid))
         return juce::Uuid();
 
-    return juce::Uuid (objectData.getProperty (Tags::driverUuid).toString());
+    return parseUuid (objectData.getProperty (Tags::driverUuid).toString());
 }
 
 int Device::countPins (const juce::String& kind) const

@@ -32,7 +32,7 @@ void Driver::initializeModel()
     }
 }
 
-juce::Uuid Driver::getUuid() const { return juce::Uuid (objectData.getProperty (Tags::uuid).toString()); }
+juce::Uuid Driver::getUuid() const { return parseUuid (objectData.getProperty (Tags::uuid).toString()); }
 double Driver::getSampleRate() const { return objectData.getProperty (Tags::sampleRate, 44100.0); }
 int Driver::getBufferSize() const { return objectData.getProperty (Tags::bufferSize, 0); }
 int Driver::getStreamingBufferSize() const { return objectData.getProperty (Tags::streamingBufferSize, 0); }

@@ -34,12 +34,6 @@ namespace qwtest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    static juce::File folderFromEnvironment (const char* name)
-    {
-        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-        return value.isNotEmpty() ? juce::File (value) : juce::File::getCurrentWorkingDirectory();
-    }
-
-    juce::File getSourceFolder() { return folderFromEnvironment ("QUENWAVE_SOURCE_DIR"); }
-    juce::File getBinaryFolder() { return folderFromEnvironment ("QUENWAVE_BINARY_DIR"); }
+    juce::File getSourceFolder() { return juce::File (QUENWAVE_SOURCE_DIR); }
+    juce::File getBinaryFolder() { return juce::File (QUENWAVE_BINARY_DIR); }
 } // namespace qwtest
