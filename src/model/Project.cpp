@@ -28,3 +28,26 @@ void Project::initializeModel()
     for (const auto& type : { Tags::drivers, Tags::engine, Tags::snapshots, CueSlugs::cues })
         objectData.getOrCreateChildWithName (type, nullptr);
 }
+
+bool Project::addSnapshot (const Snapshot& snapshot)
+{
+    auto snapshots = objectData.getChildWithName (Tags::snapshots);
+
+    if (! snapshots.isValid())
+        return false;
+
+    const auto tree = snapshot.node().getParent().isValid() ? snapshot.node().createCopy() : snapshot.node();
+    snapshots.appendChild (tree, nullptr);
+    return tree.getParent() == snapshots;
+}
+
+Snapshot Project::findSnapshot (const juce::Uuid& uuid) const
+{
+    const auto wanted = uuid.toDashedString();
+
+    for (const auto& child : objectData.getChildWithName (Tags::snapshots))
+        if (child[Tags::uuid].toString() == wanted)
+            return Snapshot (child, true);
+
+    return Snapshot (SnapshotType::global);
+}
