@@ -1,5 +1,6 @@
 #include "app/ApplicationController.h"
 #include "app/CommandManager.h"
+#include "app/Commands.h"
 #include "app/DevicesController.h"
 #include "app/EngineController.h"
 #include "app/GuiController.h"
@@ -119,7 +120,7 @@ void ApplicationController::run()
         windowManager->restoreSettings (*props);
 
         if (props->getBoolValue (rackWindowVisibleKey, false))
-            engineController->setEffectsProcessingEnabled (true);
+            commandManager->invokeDirectly (Commands::showPluginHost, false);
         else
             engineController->setEffectsProcessingEnabled (false);
     }
@@ -254,6 +255,50 @@ juce::ApplicationCommandTarget* ApplicationController::getNextCommandTarget()
     return juce::JUCEApplication::getInstance();
 }
 
-void ApplicationController::getAllCommands (juce::Array<juce::CommandID>&) {}
-void ApplicationController::getCommandInfo (juce::CommandID, juce::ApplicationCommandInfo&) {}
-bool ApplicationController::perform (const InvocationInfo&) { return false; }
+void ApplicationController::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    Commands::getAll (commands);
+}
+
+void ApplicationController::getCommandInfo (juce::CommandID command, juce::ApplicationCommandInfo& result)
+{
+    Commands::getInfo (command, result);
+}
+
+bool ApplicationController::perform (const InvocationInfo& info)
+{
+    switch (info.commandID)
+    {
+        case Commands::quit:
+            if (auto* app = juce::JUCEApplication::getInstance())
+                app->systemRequestedQuit();
+            return true;
+
+        case Commands::showPluginHost:
+            if (! engineController->isActive())
+                engineController->activate();
+
+            engineController->setEffectsProcessingEnabled (true);
+            return true;
+
+        // Their windows and documents come with the plug-in host; until then they do nothing.
+        case Commands::showCueList:
+        case Commands::showGlobalSnapshots:
+        case Commands::showGraphEditor:
+        case Commands::showPreferences:
+        case Commands::openGraphDocument:
+        case Commands::saveGraphDocument:
+        case Commands::captureGlobalSnapshot:
+        case Commands::newProject:
+        case Commands::openProject:
+        case Commands::saveProject:
+        case Commands::saveProjectAs:
+        case Commands::showHostInputPatches:
+        case Commands::showHostOutputPatches:
+        case Commands::showHostUnitPatches:
+            return true;
+
+        default:
+            return false;
+    }
+}

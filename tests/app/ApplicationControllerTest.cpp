@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "app/CommandManager.h"
+#include "app/Commands.h"
 #include "app/DevicesController.h"
 #include "app/EngineController.h"
 #include "model/Tags.h"
@@ -197,4 +199,35 @@ TEST_F (ApplicationControllerTest, ChildrenTolerateDeactivationBeforeActivation)
 
     stop();
     EXPECT_NE (nullptr, storedXml ("lastProject"));
+}
+
+TEST_F (ApplicationControllerTest, CommandsHaveInformationAndAboutIsLeftToTheApplication)
+{
+    build();
+    juce::Array<juce::CommandID> commands;
+    controller->getAllCommands (commands);
+    ASSERT_EQ (17, commands.size());
+    EXPECT_EQ (Commands::quit, commands.getFirst());
+
+    for (const auto id : commands)
+    {
+        juce::ApplicationCommandInfo info (id);
+        controller->getCommandInfo (id, info);
+        EXPECT_TRUE (info.shortName.isNotEmpty()) << id;
+        EXPECT_TRUE (info.categoryName.isNotEmpty()) << id;
+    }
+
+    juce::ApplicationCommandInfo save (Commands::saveProjectAs);
+    controller->getCommandInfo (Commands::saveProjectAs, save);
+    ASSERT_EQ (1, save.defaultKeypresses.size());
+    EXPECT_EQ (juce::KeyPress ('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0), save.defaultKeypresses[0]);
+    EXPECT_EQ (32, save.flags);
+
+    EXPECT_FALSE (controller->perform (juce::ApplicationCommandTarget::InvocationInfo (Commands::showAbout)));
+    EXPECT_TRUE (controller->perform (juce::ApplicationCommandTarget::InvocationInfo (Commands::showHostOutputPatches)));
+
+    EXPECT_FALSE (controller->getEngineController()->isEffectsProcessingEnabled());
+    EXPECT_TRUE (controller->getCommandManager()->invokeDirectly (Commands::showPluginHost, false));
+    EXPECT_TRUE (controller->getEngineController()->isActive());
+    EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
 }
