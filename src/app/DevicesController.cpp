@@ -1,24 +1,644 @@
 #include "app/DevicesController.h"
 #include "app/ApplicationController.h"
+#include "app/EngineController.h"
+#include "app/Settings.h"
+#include "app/World.h"
+#include "control/DeviceManager.h"
+#include "device/TarvexModels.h"
+#include "device/usb/UsbBridge.h"
+#include "device/usb/UsbDevice.h"
+#include "model/Slugs.h"
+#include "model/Tags.h"
+
+#include <cmath>
+
+namespace
+{
+    const juce::String importTitle ("Settings Import");
+
+    int readLittleEndian16 (const unsigned char* bytes)
+    {
+        return bytes[0] | (bytes[1] << 8);
+    }
+
+    /** The driver tree a tree of the drivers' subtree belongs to, or an invalid tree. */
+    juce::ValueTree findDriverTree (const juce::ValueTree& tree)
+    {
+        if (tree.hasType (Tags::driver))
+            return tree;
+
+        if (tree.hasType (Tags::device))
+            return tree.getParent().getParent();
+
+        if (tree.hasType (Tags::pin) || tree.hasType (Tags::arc))
+            return tree.getParent().getParent().getParent().getParent();
+
+        return {};
+    }
+
+    /** What the interface itself reports, or what names it to the audio device manager: an
+        imported file may not change these. */
+    const juce::Identifier driverIdentity[] = { Tags::uuid, Vornel::Slugs::name, Vornel::Slugs::version,
+                                                Tags::inputDeviceName, Tags::outputDeviceName };
+    const juce::Identifier deviceIdentity[] = { Vornel::Slugs::id, Vornel::Slugs::name, Vornel::Slugs::version,
+                                                Tags::driverUuid, Tags::serialNumber, Tags::iSerialNumber,
+                                                Tags::spdifAvailable };
+
+    template <size_t N>
+    void replaceProperties (juce::ValueTree target, const juce::ValueTree& source, const juce::Identifier (&kept)[N])
+    {
+        juce::NamedValueSet keep;
+
+        for (const auto& id : kept)
+            if (target.hasProperty (id))
+                keep.set (id, target[id]);
+
+        target.copyPropertiesFrom (source, nullptr);
+
+        for (const auto& id : kept)
+        {
+            if (keep.contains (id))
+                target.setProperty (id, keep[id], nullptr);
+            else
+                target.removeProperty (id, nullptr);
+        }
+    }
+
+    /** A client's tree lives in one drivers tree at a time. */
+    void appendDriverTree (juce::ValueTree driversTree, DriverClient& client)
+    {
+        auto tree = client.getDriverTree();
+
+        if (driversTree.indexOf (tree) >= 0)
+            return;
+
+        if (auto parent = tree.getParent(); parent.isValid())
+            parent.removeChild (tree, nullptr);
+
+        driversTree.appendChild (tree, nullptr);
+    }
+
+    bool isNumberIn (const juce::var& value, double low, double high)
+    {
+        if (! (value.isInt() || value.isInt64() || value.isDouble()
+               || (value.isString() && value.toString().trim().containsOnly ("0123456789.-+eE") && value.toString().isNotEmpty())))
+            return false;
+
+        const auto number = (double) value;
+        return std::isfinite (number) && number >= low && number <= high;
+    }
+} // namespace
+
+//==============================================================================
+DevicesController::Watcher::Watcher (DevicesController& o)
+    : owner (o)
+{
+}
+
+DevicesController::Watcher::~Watcher()
+{
+    usbTerm();
+}
+
+void DevicesController::Watcher::usbBridgeEvent (void* userData, UsbDevice* device, UsbBridgeEvent event)
+{
+    auto* watcher = static_cast<Watcher*> (userData);
+
+    if (watcher == nullptr || device == nullptr)
+        return;
+
+    const auto* descriptor = device->getDeviceDescriptor();
+
+    if (! isSupportedProduct (readLittleEndian16 (descriptor + 8), readLittleEndian16 (descriptor + 10)))
+        return;
+
+    if (event == usbDeviceRemoved)
+        watcher->deviceRemoved (device);
+    else if (event == usbDeviceAdded)
+        watcher->deviceAdded (device);
+}
+
+void DevicesController::Watcher::deviceAdded (UsbDevice* device) { owner.deviceAdded (device); }
+void DevicesController::Watcher::deviceRemoved (UsbDevice* device) { owner.deviceRemoved (device); }
+
+//==============================================================================
+DevicesController::DevicesController (ApplicationController& o)
+    : BaseController (o)
+    , project (o.getCurrentProject())
+    , projectTree (project.node())
+    , devices (o.getWorld().getDevices())
+{
+    createClients = [] (DriverClient::Array& clients) { DriverClient::createSupportedTarvexClients (clients); };
+
+    showWarning = [] (const juce::String& title, const juce::String& message)
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "Ok");
+    };
+}
+
+DevicesController::~DevicesController()
+{
+    watcher.reset();
+    listenToDrivers (false);
+
+    if (auto driversChild = project.getDriversValueTree(); driversChild.isValid())
+        driversChild.removeAllChildren (nullptr);
+
+    if (watchedDeviceType != nullptr)
+        watchedDeviceType->removeListener (this);
+
+    devices.removeChangeListener (this);
+    activeClients.clear();
+    availableClients.clear();
+}
+
+bool DevicesController::isSupportedProduct (int vendorId, int productId)
+{
+    return vendorId == TarvexModels::vendorId && productId > 0
+           && TarvexModels::findModelByProductId ((std::uint16_t) productId) != nullptr;
+}
+
+void DevicesController::initialize()
+{
+    project = getOwner().getCurrentProject();
+    projectTree = project.node();
+
+    if (auto* type = devices.getAvailableDeviceTypes().getFirst())
+    {
+        type->scanForDevices();
+        type->addListener (this);
+        watchedDeviceType = type;
+    }
+}
+
+void DevicesController::audioDeviceListChanged()
+{
+    if (watchedDeviceType != nullptr)
+        watchedDeviceType->getDeviceNames();
+}
+
+//==============================================================================
+void DevicesController::listenToDrivers (bool shouldListen)
+{
+    if (shouldListen == listeningToDrivers)
+        return;
+
+    if (shouldListen)
+        drivers.addListener (this);
+    else
+        drivers.removeListener (this);
+
+    listeningToDrivers = shouldListen;
+}
+
+void DevicesController::pointDriversAt (const juce::ValueTree& newDrivers)
+{
+    // The listener is registered on the handle and follows it to the new tree.
+    drivers = newDrivers;
+}
 
 void DevicesController::activate()
 {
-    // Drivers are live objects: whatever a stored project says about them is replaced by the
-    // interfaces that are attached now.
-    clearDrivers();
+    ++activationGeneration;
+    project = getOwner().getCurrentProject();
+    projectTree = project.node();
+    pointDriversAt (project.getDriversValueTree());
+
+    if (activeClients.isEmpty())
+    {
+        project.getDriversValueTree().removeAllChildren (nullptr);
+        activeClients.clear();
+        availableClients.clear();
+        createClients (availableClients);
+
+        for (auto* client : availableClients)
+        {
+            client->attachToDriver();
+
+            if (client->isOpen())
+            {
+                activeClients.add (client);
+                availableClients.removeObject (client);
+                break;
+            }
+        }
+    }
+
+    auto& settings = getWorld().getSettings();
+
+    for (auto* client : activeClients)
+    {
+        settings.setCurrentDevice (Driver (client->getDriverTree(), false).getUuid());
+        appendDriverTree (project.getDriversValueTree(), *client);
+    }
+
+    const auto driver = getOwner().getCurrentDriver();
+
+    active = true;
+    watcher.reset();
+    watcher = std::make_unique<Watcher> (*this);
+    usbInit (&Watcher::usbBridgeEvent, watcher.get());
+
+    if (driver.node().getParent().isValid())
+    {
+        selectDriver (driver);
+        sendDeviceState (driver.getStreamingDevice());
+    }
+
+    listenToDrivers (true);
+    devices.addChangeListener (this);
 }
 
 void DevicesController::deactivate()
 {
-    clearDrivers();
+    ++activationGeneration;
+    active = false;
+    watcher.reset();
+    listenToDrivers (false);
+
+    if (auto driversChild = project.getDriversValueTree(); driversChild.isValid())
+        driversChild.removeAllChildren (nullptr);
+
+    devices.removeChangeListener (this);
+
+    for (auto* client : activeClients)
+    {
+        auto tree = client->getDriverTree();
+
+        if (auto parent = tree.getParent(); parent.isValid())
+            parent.removeChild (tree, nullptr);
+    }
 }
 
-void DevicesController::selectDriver (const Driver&)
+//==============================================================================
+DriverClient* DevicesController::findClientFor (const juce::ValueTree& tree) const
 {
+    const auto driver = findDriverTree (tree);
+
+    if (! driver.isValid())
+        return nullptr;
+
+    const auto uuid = Driver (driver, false).getUuid();
+
+    for (auto* client : activeClients)
+        if (Driver (client->getDriverTree(), false).getUuid() == uuid)
+            return client;
+
+    return nullptr;
 }
 
-void DevicesController::clearDrivers()
+DriverClient::Ptr DevicesController::takeClientForProduct (int productId, bool activateIt)
 {
-    auto drivers = getOwner().getCurrentProject().getDriversValueTree();
-    drivers.removeAllChildren (nullptr);
+    for (auto* client : activeClients)
+        if (client->getHardwareProductId() == productId)
+            return client;
+
+    for (auto* client : availableClients)
+    {
+        if (client->getHardwareProductId() == productId)
+        {
+            DriverClient::Ptr found (client);
+
+            if (activateIt)
+            {
+                activeClients.add (found);
+                availableClients.removeObject (client);
+            }
+
+            return found;
+        }
+    }
+
+    return nullptr;
+}
+
+void DevicesController::sendDeviceState (const Device& device)
+{
+    auto tree = device.node();
+    auto matrix = tree.getChildWithName (Tags::matrix);
+    auto pins = tree.getChildWithName (Tags::pins);
+
+    if (matrix.isValid())
+        valueTreeChildAdded (tree, matrix);
+
+    if (pins.isValid())
+        valueTreeChildAdded (tree, pins);
+}
+
+void DevicesController::deviceAdded (UsbDevice* device)
+{
+    device->retain();
+    const auto productId = readLittleEndian16 (device->getDeviceDescriptor() + 10);
+    const auto generation = activationGeneration;
+
+    auto newDrivers = project.getDriversValueTree().createCopy();
+    newDrivers.removeAllChildren (nullptr);
+
+    const auto client = takeClientForProduct (productId, true);
+    bool stillStands = true;
+
+    if (client != nullptr)
+    {
+        client->attachToDriver();
+
+        if (client->addUsbDevice (device))
+        {
+            appendDriverTree (newDrivers, *client);
+
+            // Give the interface's audio driver time to publish its audio device. The message
+            // loop runs meanwhile, so the interface may be pulled, the project replaced or the
+            // controller deactivated before the wait is over.
+            arrivalsInProgress.add (device);
+            const juce::WeakReference<DevicesController> self (this);
+
+            for (int i = 0; i < 50 && self != nullptr && arrivalsInProgress.contains (device)
+                            && generation == activationGeneration; ++i)
+            {
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+                juce::Thread::sleep (20);
+            }
+
+            if (self == nullptr)
+            {
+                device->release();
+                return;
+            }
+
+            stillStands = arrivalsInProgress.contains (device) && generation == activationGeneration && active;
+            arrivalsInProgress.removeFirstMatchingValue (device);
+
+            if (stillStands)
+                selectDriver (Driver (client->getDriverTree(), false));
+        }
+    }
+
+    if (! stillStands)
+    {
+        // The driver tree went back into the project with the activation that replaced this
+        // one, or its interface is gone: nothing of this arrival may reach the project now.
+        if (active && generation != activationGeneration && client != nullptr && activeClients.contains (client.get())
+            && ! client->getDriverTree().getParent().isValid())
+            appendDriverTree (project.getDriversValueTree(), *client);
+
+        device->release();
+        return;
+    }
+
+    project.replaceChildWith (newDrivers);
+    sendDeviceState (getOwner().getCurrentDevice());
+    pointDriversAt (project.getDriversValueTree());
+    device->release();
+}
+
+void DevicesController::deviceRemoved (UsbDevice* device)
+{
+    device->retain();
+    getOwner().getCurrentDevice().saveSettings();
+    arrivalsInProgress.removeFirstMatchingValue (device);
+
+    const auto productId = readLittleEndian16 (device->getDeviceDescriptor() + 10);
+
+    if (const auto client = takeClientForProduct (productId, false); client != nullptr)
+    {
+        if (client->deviceRemoved (device))
+        {
+            auto tree = client->getDriverTree();
+
+            if (auto parent = tree.getParent(); parent.isValid())
+                parent.removeChild (tree, nullptr);
+
+            activeClients.removeObject (client.get());
+            availableClients.addIfNotAlreadyThere (client.get());
+            client->close();
+        }
+    }
+
+    if (active)
+        pointDriversAt (project.getDriversValueTree());
+
+    device->release();
+}
+
+//==============================================================================
+void DevicesController::selectDriver (const Driver& driver)
+{
+    if (driver.getName().isEmpty())
+        return;
+
+    getWorld().getSettings().setCurrentDevice (driver.getUuid());
+
+    auto setup = devices.getAudioDeviceSetup();
+
+    if (auto* client = findClientFor (driver.node()))
+        client->fillAudioDeviceSetup (setup);
+
+    devices.setAudioDeviceSetup (setup, true);
+    devices.initialise (16, 16, nullptr, false, {}, &setup);
+}
+
+void DevicesController::applyToAudioDevice (const Driver& driver, double sampleRate, int bufferSize)
+{
+    auto setup = devices.getAudioDeviceSetup();
+
+    if (setup.inputDeviceName != driver.getInputDeviceName())
+    {
+        setup.inputDeviceName = driver.getInputDeviceName();
+        setup.outputDeviceName = driver.getOutputDeviceName();
+        devices.setAudioDeviceSetup (setup, true);
+    }
+
+    if (sampleRate > 0)
+        setup.sampleRate = sampleRate;
+
+    if (bufferSize > 0)
+        setup.bufferSize = bufferSize;
+
+    devices.setAudioDeviceSetup (setup, true);
+}
+
+void DevicesController::restartEngineAround (const std::function<void()>& action)
+{
+    auto* engine = getOwner().getEngineController();
+    const auto wasActive = engine != nullptr && engine->isActive();
+
+    if (wasActive)
+        engine->deactivate();
+
+    action();
+
+    if (wasActive)
+        engine->activate();
+}
+
+void DevicesController::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (! (tree.hasType (Tags::device) || tree.hasType (Tags::driver) || tree.hasType (Tags::pin) || tree.hasType (Tags::arc)))
+        return;
+
+    // What the client writes into the model while it handles the change is its own doing.
+    listenToDrivers (false);
+    handlePropertyChange (tree, property);
+    listenToDrivers (active);
+}
+
+void DevicesController::handlePropertyChange (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    DriverClient::Ptr client (findClientFor (tree));
+
+    if (client == nullptr)
+        return;
+
+    const auto value = tree[property];
+    const auto isDriver = tree.hasType (Tags::driver);
+    const auto isDevice = tree.hasType (Tags::device);
+
+    if (isDevice && property == Tags::streaming)
+        client->selectStreamingDevice (Device (tree, false));
+    else if (isDriver && property == Tags::streamAll)
+        client->setStreamAll ((bool) value);
+    else if (isDriver && property == Tags::sampleRate)
+    {
+        // A rate that is no rate never reaches the audio device.
+        if (isNumberIn (value, 1000.0, 1.0e6))
+            applyToAudioDevice (Driver (tree, false), (double) value, 0);
+    }
+    else if (isDriver && (property == Tags::streamingBufferSize || property == Tags::asioBufferSize || property == Tags::ksBufferSize))
+    {
+        const Driver driver (tree, false);
+        client->switchBufferSize ((DriverClient::StreamingBufferSize) driver.getStreamingBufferSize(),
+                                  (DriverClient::AsioBufferSize) driver.getAsioBufferSize(),
+                                  (DriverClient::KsBufferSize) driver.getKsBufferSize());
+    }
+    else if (isDriver && property == Tags::bufferSize)
+    {
+        if (client->canChangeBufferSize())
+            client->switchBufferSize ((int) value);
+        else if (isNumberIn (value, 1.0, 65536.0))
+            applyToAudioDevice (Driver (tree, false), 0, (int) value);
+    }
+    else if (isDevice && property == Tags::bypassVolume)
+        client->updateMixerBypassVolume (Device (tree, false));
+    else if (tree.hasType (Tags::pin) && (property == Tags::gain || property == Tags::muted))
+        client->updateOutputVolume (Device (tree.getParent().getParent(), false), tree);
+    else if (tree.hasType (Tags::arc) && property == Tags::weight)
+        client->updateConnectionWeight (tree);
+    else if (isDriver && property == Tags::forbidSampleRateChange)
+        restartEngineAround ([&] { client->updateForbidSampleRate ((bool) value); });
+    else if (isDevice && property == Tags::spdifPassThru)
+        client->updateSpdifPassThru (Device (tree, false), (bool) value);
+}
+
+void DevicesController::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (parent.hasType (Tags::device) && child.hasType (Tags::matrix))
+    {
+        if (DriverClient::Ptr client = findClientFor (parent))
+        {
+            const auto wasListening = listeningToDrivers;
+            listenToDrivers (false);
+            client->updateMatrix (Device (parent, false));
+            listenToDrivers (wasListening);
+        }
+    }
+    else if (parent.hasType (Tags::device) && child.hasType (Tags::pins))
+    {
+        for (auto pin : child)
+            valueTreePropertyChanged (pin, Tags::gain);
+    }
+    else if (parent.hasType (Tags::driver) && child.hasType (Tags::devices))
+    {
+        if (auto* engine = getOwner().getEngineController(); engine != nullptr && engine->isActive())
+            restartEngineAround ([] {});
+
+        getOwner().stabilizeWindows();
+    }
+}
+
+void DevicesController::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source != &devices)
+        return;
+
+    devices.removeChangeListener (this);
+    getOwner().getCurrentDevice().saveSettings();
+    devices.addChangeListener (this);
+}
+
+//==============================================================================
+juce::String DevicesController::checkImport (const juce::ValueTree& driver, const juce::ValueTree& device, const Device& current) const
+{
+    if (driver.hasProperty (Tags::sampleRate) && ! isNumberIn (driver[Tags::sampleRate], 8000.0, 768000.0))
+        return "The sample rate \"" + driver[Tags::sampleRate].toString() + "\" is not a sample rate.";
+
+    if (driver.hasProperty (Tags::bufferSize) && ! isNumberIn (driver[Tags::bufferSize], 16.0, 16384.0))
+        return "The buffer size \"" + driver[Tags::bufferSize].toString() + "\" is not a buffer size.";
+
+    if (const auto matrix = device.getChildWithName (Tags::matrix); matrix.isValid())
+    {
+        Vornel::MatrixState imported, existing;
+        imported.restoreFromValueTree (matrix);
+        existing.restoreFromValueTree (current.node().getChildWithName (Tags::matrix));
+
+        if (imported.getNumRows() != existing.getNumRows() || imported.getNumColumns() != existing.getNumColumns())
+            return "The routing matrix does not fit this interface.";
+    }
+
+    if (const auto pins = device.getChildWithName (Tags::pins); pins.isValid())
+    {
+        const auto existing = current.node().getChildWithName (Tags::pins);
+
+        if (pins.getNumChildren() != existing.getNumChildren())
+            return "The mixer pins do not fit this interface.";
+
+        for (int i = 0; i < pins.getNumChildren(); ++i)
+        {
+            const auto pin = pins.getChild (i);
+
+            if (! pin.hasType (Tags::pin) || pin[Vornel::Slugs::type] != existing.getChild (i)[Vornel::Slugs::type]
+                || (pin.hasProperty (Tags::gain) && ! isNumberIn (pin[Tags::gain], -100000.0, 10000.0)))
+                return "The mixer pins do not fit this interface.";
+        }
+    }
+
+    return {};
+}
+
+void DevicesController::import (const juce::ValueTree& exported)
+{
+    const auto importedDevice = exported.getChildWithName (Tags::device);
+    const auto importedDriver = exported.getChildWithName (Tags::driver);
+
+    if (! importedDevice.isValid() || ! importedDriver.isValid())
+    {
+        showWarning (importTitle, "Exported data is not valid");
+        return;
+    }
+
+    const auto driver = getOwner().getCurrentDriver();
+    const auto device = driver.getStreamingDevice();
+    const auto importedDriverUuid = DataModel::parseUuid (importedDevice[Tags::driverUuid].toString());
+
+    if (importedDriverUuid != driver.getUuid() || device.getDriverUuid() != importedDriverUuid)
+    {
+        showWarning (importTitle, "Driver doesn't support device settings.");
+        return;
+    }
+
+    if (findClientFor (driver.node()) == nullptr)
+        return;
+
+    if (const auto problem = checkImport (importedDriver, importedDevice, device); problem.isNotEmpty())
+    {
+        showWarning (importTitle, problem);
+        return;
+    }
+
+    replaceProperties (driver.node(), importedDriver, driverIdentity);
+    replaceProperties (device.node(), importedDevice, deviceIdentity);
+
+    auto deviceModel = device;
+
+    for (const auto& type : { Tags::matrix, Tags::pins })
+        if (const auto child = importedDevice.getChildWithName (type); child.isValid())
+            deviceModel.replaceChildWith (child.createCopy());
 }

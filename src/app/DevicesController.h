@@ -1,21 +1,105 @@
 #pragma once
 
 #include "app/BaseController.h"
+#include "device/DriverClient.h"
+#include "device/usb/UsbBridgeEvent.h"
 #include "model/Driver.h"
+#include "model/Project.h"
 
-/** Ties the attached interfaces to the project: it hangs the driver tree of every attached
-    interface into the project's "drivers", and takes them out again when it is deactivated.
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <functional>
+
+class DeviceManager;
+class UsbDevice;
+
+/** Ties the interfaces to the project. It owns one driver client per model, hears USB arrivals
+    and removals, hangs the driver tree of the attached interface into the project's "drivers",
+    selects its audio device, and hands every change of the drivers' trees that matters to the
+    interface to the right client or to the audio device manager.
 */
 class DevicesController : public BaseController
+                        , private juce::ValueTree::Listener
+                        , private juce::AudioIODeviceType::Listener
+                        , private juce::ChangeListener
 {
 public:
-    using BaseController::BaseController;
+    /** Receives the USB bridge's events for the controller while it is active. */
+    class Watcher
+    {
+    public:
+        explicit Watcher (DevicesController& owner);
+        virtual ~Watcher();
 
+        static void usbBridgeEvent (void* userData, UsbDevice* device, UsbBridgeEvent event);
+
+        void deviceAdded (UsbDevice* device);
+        void deviceRemoved (UsbDevice* device);
+
+    private:
+        DevicesController& owner;
+
+        JUCE_DECLARE_NON_COPYABLE (Watcher)
+    };
+
+    explicit DevicesController (ApplicationController& owner);
+    ~DevicesController() override;
+
+    void initialize() override;
     void activate() override;
     void deactivate() override;
 
     void selectDriver (const Driver& driver);
+    DriverClient* findClientFor (const juce::ValueTree& tree) const;
+
+    /** Applies an exported settings file (an "export" tree holding a driver and a device). */
+    void import (const juce::ValueTree& exported);
+
+    /** How warnings reach the user; an asynchronous alert window unless replaced (tests listen here). */
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning;
+
+    /** Makes the clients at the first activation: one per model of the family unless replaced. */
+    std::function<void (DriverClient::Array&)> createClients;
+
+    Watcher* getWatcher() const noexcept { return watcher.get(); }
+    const DriverClient::Array& getActiveClients() const noexcept { return activeClients; }
+    const DriverClient::Array& getAvailableClients() const noexcept { return availableClients; }
+
+    /** Is the product id one of the family's models? */
+    static bool isSupportedProduct (int vendorId, int productId);
 
 private:
-    void clearDrivers();
+    void deviceAdded (UsbDevice* device);
+    void deviceRemoved (UsbDevice* device);
+    DriverClient::Ptr takeClientForProduct (int productId, bool activate);
+    void sendDeviceState (const Device& device);
+    void applyToAudioDevice (const Driver& driver, double sampleRate, int bufferSize);
+    void handlePropertyChange (juce::ValueTree& tree, const juce::Identifier& property);
+    void restartEngineAround (const std::function<void()>& action);
+    void listenToDrivers (bool shouldListen);
+    void pointDriversAt (const juce::ValueTree& drivers);
+    juce::String checkImport (const juce::ValueTree& driver, const juce::ValueTree& device, const Device& current) const;
+
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void audioDeviceListChanged() override;
+
+    Project project;
+    juce::ValueTree projectTree;
+    juce::ValueTree drivers;
+    DriverClient::Array activeClients, availableClients;
+    DeviceManager& devices;
+    std::unique_ptr<Watcher> watcher;
+    juce::AudioIODeviceType* watchedDeviceType = nullptr;
+    bool active = false;
+    bool listeningToDrivers = false;
+
+    // An arrival runs the message loop while it waits for the audio driver; these tell it, when
+    // the wait is over, whether the world it started in still stands.
+    int activationGeneration = 0;
+    juce::Array<UsbDevice*> arrivalsInProgress;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DevicesController)
+    JUCE_DECLARE_NON_COPYABLE (DevicesController)
 };
