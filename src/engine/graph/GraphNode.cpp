@@ -1,0 +1,301 @@
+#include "engine/graph/GraphNode.h"
+
+#include "engine/graph/AudioGraphIOProcessor.h"
+#include "engine/graph/GraphProcessor.h"
+
+struct GraphNode::Cells
+{
+    Cells (int ins, int outs)
+        : numInputs (juce::jmax (0, ins))
+        , numOutputs (juce::jmax (0, outs))
+        , numInputLevels (numInputs)
+        , numOutputLevels (numOutputs)
+        , inputGains (makeGains (numInputs))
+        , lastInputGains (makeGains (numInputs))
+        , gains (makeGains (numOutputs))
+        , lastGains (makeGains (numOutputs))
+        , inputMutes (new std::atomic<int>[(size_t) numInputs])
+        , inputRMS (new Vornel::AtomicValue[(size_t) numInputs])
+        , outputRMS (new Vornel::AtomicValue[(size_t) numOutputs])
+    {
+        for (int i = 0; i < numInputs; ++i)
+            inputMutes[(size_t) i].store (0);
+    }
+
+    static std::unique_ptr<std::atomic<float>[]> makeGains (int count)
+    {
+        std::unique_ptr<std::atomic<float>[]> cells (new std::atomic<float>[(size_t) count]);
+
+        for (int i = 0; i < count; ++i)
+            cells[(size_t) i].store (1.0f);
+
+        return cells;
+    }
+
+    /** Carries over the gains and mutes of the channels both have. */
+    void copySettingsFrom (const Cells& other) noexcept
+    {
+        for (int i = 0; i < juce::jmin (numInputs, other.numInputs); ++i)
+        {
+            inputGains[(size_t) i].store (other.inputGains[(size_t) i].load());
+            lastInputGains[(size_t) i].store (other.lastInputGains[(size_t) i].load());
+            inputMutes[(size_t) i].store (other.inputMutes[(size_t) i].load());
+        }
+
+        for (int i = 0; i < juce::jmin (numOutputs, other.numOutputs); ++i)
+        {
+            gains[(size_t) i].store (other.gains[(size_t) i].load());
+            lastGains[(size_t) i].store (other.lastGains[(size_t) i].load());
+        }
+    }
+
+    const int numInputs, numOutputs;
+    int numInputLevels, numOutputLevels;
+    std::unique_ptr<std::atomic<float>[]> inputGains, lastInputGains, gains, lastGains;
+    std::unique_ptr<std::atomic<int>[]> inputMutes;
+    std::unique_ptr<Vornel::AtomicValue[]> inputRMS, outputRMS;
+};
+
+namespace
+{
+template <typename Cell>
+Cell* cellAt (const std::unique_ptr<Cell[]>& cells, int count, int channel) noexcept
+{
+    return juce::isPositiveAndBelow (channel, count) ? &cells[(size_t) channel] : nullptr;
+}
+
+float gainAt (const std::unique_ptr<std::atomic<float>[]>& cells, int count, int channel) noexcept
+{
+    const auto* cell = cellAt (cells, count, channel);
+    return cell != nullptr ? cell->load (std::memory_order_relaxed) : 1.0f;
+}
+
+void commit (std::atomic<float>* last, const std::atomic<float>* target, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto t = target[i].load (std::memory_order_relaxed);
+
+        // Not "!=": a NaN on either side must be replaced too.
+        if (! (last[i].load (std::memory_order_relaxed) == t))
+            last[i].store (t, std::memory_order_relaxed);
+    }
+}
+
+const GraphProcessor::AudioGraphIOProcessor* asIOProcessor (const Vornel::Processor* p) noexcept
+{
+    return dynamic_cast<const GraphProcessor::AudioGraphIOProcessor*> (p);
+}
+} // namespace
+
+//==============================================================================
+GraphNode::GraphNode (juce::uint32 id, Vornel::Processor* p)
+    : nodeId (id)
+    , processor (p)
+    , metadata ("metadata")
+    , cells (std::make_unique<Cells> (0, 0))
+{
+}
+
+GraphNode::~GraphNode() = default;
+
+juce::AudioPluginInstance* GraphNode::getAudioPluginInstance() const noexcept
+{
+    return processor.get();
+}
+
+int GraphNode::getNumAudioInputs() const
+{
+    const auto* instance = getAudioPluginInstance();
+    return instance != nullptr ? instance->getTotalNumInputChannels() : 0;
+}
+
+int GraphNode::getNumAudioOutputs() const
+{
+    const auto* instance = getAudioPluginInstance();
+    return instance != nullptr ? instance->getTotalNumOutputChannels() : 0;
+}
+
+void GraphNode::setParentGraph (GraphProcessor* graph)
+{
+    parent = graph;
+
+    if (auto* io = dynamic_cast<GraphProcessor::AudioGraphIOProcessor*> (processor.get()))
+        io->setParentGraph (graph);
+}
+
+bool GraphNode::isAudioIONode() const
+{
+    const auto* io = asIOProcessor (processor.get());
+    return io != nullptr && ! io->isMidi();
+}
+
+bool GraphNode::isMidiIONode() const
+{
+    const auto* io = asIOProcessor (processor.get());
+    return io != nullptr && io->isMidi();
+}
+
+bool GraphNode::isSubgraph() const
+{
+    return dynamic_cast<const GraphProcessor*> (processor.get()) != nullptr;
+}
+
+int GraphNode::getMidiInputPort() const
+{
+    return processor != nullptr ? processor->getNthPort (Vornel::PortType::Midi, 0, true, false) : -1;
+}
+
+int GraphNode::getMidiOutputPort() const
+{
+    return processor != nullptr ? processor->getNthPort (Vornel::PortType::Midi, 0, false, false) : -1;
+}
+
+void GraphNode::connectAudioTo (const GraphNode* other)
+{
+    if (other == nullptr || parent == nullptr || processor == nullptr || other->processor == nullptr)
+        return;
+
+    const auto numChannels = juce::jmin (getNumAudioOutputs(), other->getNumAudioInputs());
+
+    for (int c = 0; c < numChannels; ++c)
+        parent->addConnection (nodeId, Vornel::Processor::getPortForAudioChannel (*processor, c, false),
+                               other->nodeId, Vornel::Processor::getPortForAudioChannel (*other->processor, c, true));
+}
+
+//==============================================================================
+float GraphNode::getInputGain (int channel) const noexcept { return gainAt (cells->inputGains, cells->numInputs, channel); }
+float GraphNode::getGain (int channel) const noexcept { return gainAt (cells->gains, cells->numOutputs, channel); }
+float GraphNode::getLastInputGain (int channel) const noexcept { return gainAt (cells->lastInputGains, cells->numInputs, channel); }
+float GraphNode::getLastGain (int channel) const noexcept { return gainAt (cells->lastGains, cells->numOutputs, channel); }
+
+void GraphNode::setInputGain (int channel, float gain) noexcept
+{
+    if (auto* cell = cellAt (cells->inputGains, cells->numInputs, channel))
+        cell->exchange (gain);
+}
+
+void GraphNode::setInputGain (float gain) noexcept
+{
+    for (int i = 0; i < cells->numInputs; ++i)
+        cells->inputGains[(size_t) i].exchange (gain);
+}
+
+void GraphNode::setGain (float gain) noexcept
+{
+    for (int i = 0; i < cells->numOutputs; ++i)
+        cells->gains[(size_t) i].exchange (gain);
+}
+
+void GraphNode::updateGain() noexcept
+{
+    auto& c = *cells;
+    commit (c.lastGains.get(), c.gains.get(), c.numOutputs);
+    commit (c.lastInputGains.get(), c.inputGains.get(), c.numInputs);
+}
+
+bool GraphNode::isInputMuted (int channel) const noexcept
+{
+    const auto* cell = cellAt (cells->inputMutes, cells->numInputs, channel);
+    return cell != nullptr && cell->load (std::memory_order_relaxed) > 0;
+}
+
+void GraphNode::setInputMuted (int channel, bool muted) noexcept
+{
+    if (auto* cell = cellAt (cells->inputMutes, cells->numInputs, channel))
+        cell->exchange (muted ? 1 : 0);
+}
+
+float GraphNode::getInputRMS (int channel) const noexcept
+{
+    const auto* cell = cellAt (cells->inputRMS, cells->numInputLevels, channel);
+    return cell != nullptr ? cell->get() : 0.0f;
+}
+
+float GraphNode::getOutpputRMS (int channel) const noexcept
+{
+    const auto* cell = cellAt (cells->outputRMS, cells->numOutputLevels, channel);
+    return cell != nullptr ? cell->get() : 0.0f;
+}
+
+void GraphNode::setInputRMS (int channel, float level) noexcept
+{
+    if (auto* cell = cellAt (cells->inputRMS, cells->numInputLevels, channel))
+        cell->set (level);
+}
+
+void GraphNode::setOutputRMS (int channel, float level) noexcept
+{
+    if (auto* cell = cellAt (cells->outputRMS, cells->numOutputLevels, channel))
+        cell->set (level);
+}
+
+//==============================================================================
+void GraphNode::setMetadata (const juce::ValueTree& tree, bool copy)
+{
+    metadata = copy ? tree.createCopy() : tree;
+}
+
+//==============================================================================
+void GraphNode::prepare (double sampleRate, int blockSize, GraphProcessor* parentGraph)
+{
+    if (prepared && sampleRate == preparedSampleRate && blockSize == preparedBlockSize)
+        return;
+
+    auto* instance = getAudioPluginInstance();
+
+    // The instance keeps its own channel layout, side buses included (restating it through
+    // setPlayConfigDetails would switch every bus but the main ones off).
+    if (instance != nullptr)
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+
+    setParentGraph (parentGraph);
+
+    if (instance != nullptr && sampleRate > 0.0 && blockSize > 0)
+        instance->prepareToPlay (sampleRate, blockSize);
+
+    auto fresh = std::make_unique<Cells> (getNumAudioInputs(), getNumAudioOutputs());
+
+    if (prepared)
+        fresh->copySettingsFrom (*cells);
+
+    swapCells (fresh);
+    prepared = true;
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = blockSize;
+}
+
+void GraphNode::unprepare()
+{
+    if (! prepared)
+        return;
+
+    prepared = false;
+
+    {
+        // The gain cells stay; only the level cells go.
+        auto emptied = std::make_unique<Cells> (cells->numInputs, cells->numOutputs);
+        emptied->copySettingsFrom (*cells);
+        emptied->numInputLevels = emptied->numOutputLevels = 0;
+        swapCells (emptied);
+    }
+
+    if (processor != nullptr)
+        processor->releaseResources();
+
+    setParentGraph (nullptr);
+}
+
+void GraphNode::swapCells (std::unique_ptr<Cells>& other)
+{
+    // The audio thread reaches the cells only while its graph holds the callback lock.
+    if (parent != nullptr)
+    {
+        const juce::ScopedLock sl (parent->getCallbackLock());
+        std::swap (cells, other);
+    }
+    else
+    {
+        std::swap (cells, other);
+    }
+}

@@ -1,0 +1,114 @@
+#include "engine/graph/render/ProcessBufferOp.h"
+
+#include "engine/graph/AudioGraphIOProcessor.h"
+#include "engine/graph/render/ChannelGain.h"
+
+namespace GraphRender
+{
+namespace
+{
+    // A framework audio buffer refers to fewer channels than this without allocating.
+    constexpr int maxChannelsWithoutAllocation = 31;
+
+    juce::Array<int> padSlots (juce::Array<int> slots, int numChannels)
+    {
+        while (slots.size() < juce::jmax (1, numChannels))
+            slots.add (0);
+
+        return slots;
+    }
+
+    bool isAudioOutputProcessor (const Vornel::Processor* p)
+    {
+        const auto* io = dynamic_cast<const GraphProcessor::AudioGraphIOProcessor*> (p);
+        return io != nullptr && io->getType() == GraphProcessor::AudioGraphIOProcessor::AudioOutput;
+    }
+} // namespace
+
+ProcessBufferOp::ProcessBufferOp (const GraphNode::Ptr& n, const juce::Array<int>& slots, int numChans, int midi)
+    : node (n)
+    , processor (n->getAudioPluginInstance())
+    , audioSlots (padSlots (slots, numChans))
+    , numChannels (audioSlots.size())
+    , numInputs (processor != nullptr ? juce::jmin (processor->getTotalNumInputChannels(), numChannels) : 0)
+    , numOutputs (processor != nullptr ? juce::jmin (processor->getTotalNumOutputChannels(), numChannels) : 0)
+    , midiSlot (midi)
+    , isAudioOutputNode (isAudioOutputProcessor (n->getProcessor()))
+    , isSubgraph (n->isSubgraph())
+    , channels ((size_t) numChannels)
+{
+    jassert (processor != nullptr); // nodes with nothing to render get no op
+}
+
+void ProcessBufferOp::attachTo (const juce::AudioBuffer<float>& sharedBuffer)
+{
+    if (numChannels > maxChannelsWithoutAllocation)
+        wideBuffer.setSize (numChannels, sharedBuffer.getNumSamples());
+}
+
+void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
+                               const juce::OwnedArray<juce::MidiBuffer>& sharedMidiBuffers,
+                               int numSamples)
+{
+    // Asking for the write pointers also marks the shared buffer as not silent.
+    auto* const* slots = sharedBuffer.getArrayOfWritePointers();
+    auto& midi = *sharedMidiBuffers.getUnchecked (midiSlot);
+
+    for (int i = 0; i < numChannels; ++i)
+        channels[i] = slots[audioSlots.getUnchecked (i)];
+
+    if (numChannels <= maxChannelsWithoutAllocation)
+    {
+        juce::AudioBuffer<float> view (channels.get(), numChannels, numSamples);
+        process (view, midi, numSamples);
+        return;
+    }
+
+    // A framework buffer that refers to this many channels allocates its channel list each
+    // time it is pointed somewhere, so a wide node plays on a buffer of its own, made once,
+    // with its slots copied in and out.
+    wideBuffer.setSize (numChannels, numSamples, false, false, true);
+
+    for (int i = 0; i < numChannels; ++i)
+        juce::FloatVectorOperations::copy (wideBuffer.getWritePointer (i), channels[i], numSamples);
+
+    process (wideBuffer, midi, numSamples);
+
+    for (int i = 0; i < numChannels; ++i)
+        juce::FloatVectorOperations::copy (channels[i], wideBuffer.getReadPointer (i), numSamples);
+}
+
+void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
+{
+    auto& n = *node;
+
+    // The audio output node applies its input gains and mutes itself, once.
+    if (! isAudioOutputNode)
+        for (int ch = 0; ch < numInputs; ++ch)
+            n.setInputRMS (ch, ChannelGain::applyAndMeasure (buffer.getWritePointer (ch), numSamples, n.getLastInputGain (ch), n.getInputGain (ch)));
+
+    const auto run = [&]
+    {
+        if (processor->isSuspended())
+            processor->processBlockBypassed (buffer, midi);
+        else
+            processor->processBlock (buffer, midi);
+    };
+
+    if (isSubgraph)
+    {
+        // A nested graph swaps its op list under its own callback lock.
+        const juce::ScopedLock nested (processor->getCallbackLock());
+        run();
+    }
+    else
+    {
+        run();
+    }
+
+    for (int ch = 0; ch < numOutputs; ++ch)
+        n.setOutputRMS (ch, ChannelGain::applyAndMeasure (buffer.getWritePointer (ch), numSamples, n.getLastGain (ch), n.getGain (ch)));
+
+    n.updateGain();
+}
+} // namespace GraphRender

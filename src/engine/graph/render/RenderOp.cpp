@@ -1,0 +1,6 @@
+#include "engine/graph/render/RenderOp.h"
+
+namespace GraphRender
+{
+RenderOp::~RenderOp() = default;
+} // namespace GraphRender

@@ -1,0 +1,234 @@
+#include "GraphTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+// Counts heap allocations made by one flagged thread. Sanitizer builds own malloc, so there the
+// count comes from the sanitizer's allocation hook; other builds put a counting front on glibc's
+// allocator. Either way every allocation is seen: operator new, and the framework's buffers,
+// which call malloc directly.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QW_COUNT_WITH_SANITIZER_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QW_COUNT_WITH_SANITIZER_HOOK 1
+#endif
+#endif
+
+namespace
+{
+thread_local bool isCountedThread = false;
+std::atomic<int> allocationCount{ 0 };
+
+void noteAllocation() noexcept
+{
+    if (isCountedThread)
+        ++allocationCount;
+}
+} // namespace
+
+#if QW_COUNT_WITH_SANITIZER_HOOK
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+void onAllocation (const volatile void*, size_t) { noteAllocation(); }
+void onRelease (const volatile void*) {}
+
+const bool hookInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease) != 0;
+} // namespace
+#else
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+    void __libc_free (void*);
+
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (size_t count, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* p, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (p, size);
+    }
+
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+
+    void* aligned_alloc (size_t alignment, size_t size) { return memalign (alignment, size); }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        *result = memalign (alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
+
+    void free (void* p) { __libc_free (p); }
+}
+
+namespace
+{
+const bool hookInstalled = true;
+} // namespace
+#endif
+
+using graphtest::TestProcessor;
+
+namespace
+{
+/** Runs the function on a new thread whose allocations are counted; returns the count. The
+    calling (message) thread only waits for it, so the work cannot depend on the message
+    thread either.
+*/
+int allocationsOnRenderingThread (const std::function<void()>& work)
+{
+    int count = -1;
+    std::thread renderer ([&]
+                          {
+            isCountedThread = true;
+            allocationCount = 0;
+            work();
+            count = allocationCount.load();
+            isCountedThread = false; });
+    renderer.join();
+    return count;
+}
+} // namespace
+
+TEST (RealtimeSafety, AllocationCounterSeesEveryKindOfAllocation)
+{
+    ASSERT_TRUE (hookInstalled);
+    EXPECT_EQ (allocationsOnRenderingThread ([]
+                                             { delete new int (1); }),
+               1);
+    EXPECT_EQ (allocationsOnRenderingThread ([]
+                                             { juce::AudioBuffer<float> b (2, 64); }),
+               1);
+    EXPECT_EQ (allocationsOnRenderingThread ([] {}), 0);
+}
+
+TEST (RealtimeSafety, RenderingAllocatesNothing)
+{
+    // Every kind of op: in-place chains, a copy and a mix with a latency delay, a suspended node,
+    // a node too wide for the framework's allocation-free buffers, gains ramping, meters, MIDI
+    // through the graph, and blocks longer than the slots.
+    GraphProcessor graph;
+    graphtest::IONodes io (graph, 2, 2, 256, true);
+    auto* late = graph.addNode (new TestProcessor ({ 2, 2, 0, false, false, 100 }));
+    auto* direct = graph.addNode (new TestProcessor ({ 2, 2 }));
+    auto* mix = graph.addNode (new TestProcessor ({ 2, 2 }));
+    auto* bypassed = graph.addNode (new TestProcessor ({ 2, 2 }));
+    auto* wide = graph.addNode (new TestProcessor ({ 40, 40 }));
+    auto* synth = graph.addNode (new TestProcessor ({ 0, 2, 0, true, true }));
+    io.audioIn->connectAudioTo (late);
+    io.audioIn->connectAudioTo (direct);
+    late->connectAudioTo (mix);
+    direct->connectAudioTo (mix);
+    mix->connectAudioTo (bypassed);
+    bypassed->connectAudioTo (wide);
+    wide->connectAudioTo (io.audioOut);
+    synth->connectAudioTo (io.audioOut);
+    graph.addConnection (io.midiIn->nodeId, 0, synth->nodeId, (juce::uint32) synth->getMidiInputPort());
+    graph.addConnection (synth->nodeId, (juce::uint32) synth->getMidiOutputPort(), io.midiOut->nodeId, 0);
+    bypassed->getProcessor()->suspendProcessing (true);
+    graph.buildRenderingSequence();
+
+    juce::AudioBuffer<float> block (2, 4096);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    float peak = 0.0f;
+
+    const auto count = allocationsOnRenderingThread ([&]
+                                                     {
+        for (int i = 0; i < 300; ++i)
+        {
+            const auto numSamples = i % 50 == 49 ? 4096 : 256;
+            juce::AudioBuffer<float> view (block.getArrayOfWritePointers(), 2, numSamples);
+
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (view.getWritePointer (ch), 0.5f, numSamples);
+
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, 1.0f), i % numSamples);
+            direct->setGain (i % 3 == 0 ? 0.5f : 1.0f);
+            io.audioOut->setInputGain (i % 5 == 0 ? 0.25f : 1.0f);
+
+            graphtest::render (graph, view, midi);
+            peak = juce::jmax (peak, view.getMagnitude (0, numSamples));
+        } });
+
+    EXPECT_EQ (count, 0);
+    EXPECT_GT (peak, 0.0f);
+    EXPECT_GT (io.audioOut->getInputRMS (0), 0.0f);
+    EXPECT_GT (wide->getOutpputRMS (1), 0.0f);
+}
+
+TEST (RealtimeSafety, EditsAndRebuildsWhileTheAudioThreadPlays)
+{
+    GraphProcessor graph;
+    graphtest::IONodes io (graph, 2, 2, 128);
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 };
+    std::atomic<bool> allFinite{ true };
+
+    std::thread renderer ([&]
+                          {
+        juce::AudioBuffer<float> block (2, 128);
+
+        while (! stop)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                juce::FloatVectorOperations::fill (block.getWritePointer (ch), 0.25f, 128);
+
+            graphtest::render (graph, block);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 128; ++i)
+                    if (! std::isfinite (block.getSample (ch, i)))
+                        allFinite = false;
+
+            ++blocks;
+        } });
+
+    juce::Random random (3);
+
+    for (int round = 0; round < 200; ++round)
+    {
+        auto* node = graph.addNode (new TestProcessor ({ 2, 2, 0, false, false, random.nextInt (3) * 10 }));
+        io.audioIn->connectAudioTo (node);
+        node->connectAudioTo (io.audioOut);
+
+        if (graph.getNumNodes() > 6)
+            graph.removeNode (graph.getNode (2 + random.nextInt (graph.getNumNodes() - 2))->nodeId);
+
+        graph.buildRenderingSequence();
+
+        if (round % 50 == 49)
+            graph.prepareToPlay (48000.0, 128);
+    }
+
+    while (blocks < 50)
+        std::this_thread::yield();
+
+    stop = true;
+    renderer.join();
+    EXPECT_TRUE (allFinite);
+}
