@@ -12,6 +12,7 @@ configure_and_build()
     else
         cmake "$dir" "$@" >/dev/null
     fi
+    # shellcheck disable=SC2086
     cmake --build "$dir" -j "$JOBS" ${QUENWAVE_TARGET:+--target $QUENWAVE_TARGET}
 }
 
