@@ -335,12 +335,14 @@ void DevicesController::deviceAdded (UsbDevice* device)
     newDrivers.removeAllChildren (nullptr);
 
     const auto client = takeClientForProduct (productId, true);
-    bool stillStands = true;
+    bool stillStands = false;
 
     if (client != nullptr)
     {
         client->attachToDriver();
 
+        // A client refuses an interface it already holds (the bridge reports every interface
+        // again when it restarts): the project already has that driver, so nothing changes.
         if (client->addUsbDevice (device))
         {
             appendDriverTree (newDrivers, *client);

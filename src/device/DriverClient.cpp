@@ -1,4 +1,5 @@
 #include "device/DriverClient.h"
+#include "device/TarvexUsbDriverClient.h"
 #include "model/Driver.h"
 #include "model/Tags.h"
 
@@ -52,6 +53,8 @@ void DriverClient::fillAudioDeviceSetup (juce::AudioDeviceManager::AudioDeviceSe
         setup.bufferSize = driver.getBufferSize();
 }
 
-void DriverClient::createSupportedTarvexClients (Array&)
+void DriverClient::createSupportedTarvexClients (Array& clients)
 {
+    for (int id = 0; id < TarvexDriverClient::totalDevices; ++id)
+        clients.add (new TarvexUsbDriverClient ((TarvexDriverClient::DeviceId) id));
 }

@@ -4,6 +4,10 @@
 // the process after a few dozen of them. Programs probe many device paths that do not exist
 // (the framework's ALSA scan alone tries 32 sound cards), so an open of a /dev path that exists
 // neither in the testbed nor on the system fails here, as it would anyway, without reaching umockdev.
+//
+// Shared memory under /dev/shm (JACK's, for one) is never emulated, and umockdev's wrappers
+// change errno after a failed open there (EEXIST becomes ENOENT), which breaks programs that
+// create such files: those opens go to the kernel directly.
 
 #include <cerrno>
 #include <cstdarg>
@@ -46,6 +50,16 @@ bool isAbsentDevice (const char* path)
     return ! exists (inTestbed);
 }
 
+bool isSharedMemory (const char* path)
+{
+    return path != nullptr && std::strncmp (path, "/dev/shm/", 9) == 0;
+}
+
+int openDirectly (int directory, const char* path, int flags, mode_t mode)
+{
+    return (int) syscall (SYS_openat, directory, path, flags, mode);
+}
+
 template <typename Function>
 Function next (const char* name)
 {
@@ -79,6 +93,8 @@ bool refuse (const char* path, int flags)
     {                                                                           \
         QW_TAKE_MODE (flags, mode)                                              \
         static const auto real = next<int (*) (const char*, int, ...)> (#name); \
+        if (isSharedMemory (path))                                              \
+            return openDirectly (AT_FDCWD, path, flags, mode);                  \
         return refuse (path, flags) ? -1 : real (path, flags, mode);            \
     }
 
@@ -87,6 +103,8 @@ bool refuse (const char* path, int flags)
     {                                                                                \
         QW_TAKE_MODE (flags, mode)                                                   \
         static const auto real = next<int (*) (int, const char*, int, ...)> (#name); \
+        if (isSharedMemory (path))                                                   \
+            return openDirectly (directory, path, flags, mode);                      \
         return refuse (path, flags) ? -1 : real (directory, path, flags, mode);      \
     }
 
@@ -94,6 +112,8 @@ bool refuse (const char* path, int flags)
     extern "C" int name (const char* path, int flags)                      \
     {                                                                      \
         static const auto real = next<int (*) (const char*, int)> (#name); \
+        if (isSharedMemory (path))                                         \
+            return openDirectly (AT_FDCWD, path, flags, 0);                \
         return refuse (path, flags) ? -1 : real (path, flags);             \
     }
 

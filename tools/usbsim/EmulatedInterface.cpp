@@ -65,15 +65,14 @@ std::uint16_t EmulatedInterface::getBcdDevice() const noexcept
 
 std::vector<std::uint8_t> EmulatedInterface::getDeviceDescriptor() const
 {
-    const auto& model = getModel();
     const auto bcdDevice = getBcdDevice();
 
     return { 18, deviceDescriptor,
              0x00, 0x02,       // USB 2.0
              0xef, 0x02, 0x01, // composite device with interface association
              64,
-             lowByte (TarvexModels::vendorId), highByte (TarvexModels::vendorId),
-             lowByte (model.productId), highByte (model.productId),
+             lowByte (identity.vendorId), highByte (identity.vendorId),
+             lowByte (identity.productId), highByte (identity.productId),
              lowByte (bcdDevice), highByte (bcdDevice),
              1, 2, 3, // manufacturer, product, serial number strings
              1 };
@@ -283,7 +282,8 @@ std::string EmulatedInterface::getStateAsJson (bool plugged, int bus, int addres
     json << "{\"name\":" << JsonText::quote (identity.name)
          << ",\"model\":" << identity.model
          << ",\"displayName\":" << JsonText::quote (model.displayName)
-         << ",\"productId\":" << model.productId
+         << ",\"vendorId\":" << identity.vendorId
+         << ",\"productId\":" << identity.productId
          << ",\"plugged\":" << (plugged ? "true" : "false")
          << ",\"bus\":" << bus
          << ",\"address\":" << address

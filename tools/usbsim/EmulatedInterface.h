@@ -39,6 +39,8 @@ public:
         std::array<std::uint8_t, 4> firmware{};
         std::vector<std::uint8_t> serial; // the model's serial length
         std::string usbSerial;            // the serial-number string descriptor
+        std::uint16_t vendorId = TarvexModels::vendorId;
+        std::uint16_t productId = 0; // the model's, unless an interface must not be taken for it
     };
 
     /** What happens to the next request, set by the control commands. */

@@ -49,8 +49,9 @@ void appendToVariable (const char* name, const std::string& value, const char* s
     setenv (name, combined.c_str(), 1);
 }
 
-/** The testbed's uevents need umockdev's library in this process as well: start again with it. */
-int restartWithUmockdev (char** argv)
+/** The testbed's uevents need umockdev's library in this process as well: start again with it,
+    and with the guard ahead of it (the simulator is a JACK client too). */
+int restartWithUmockdev (char** argv, const std::string& guard)
 {
     if (std::getenv (reexecMarker) != nullptr)
     {
@@ -60,6 +61,9 @@ int restartWithUmockdev (char** argv)
 
     setenv (reexecMarker, "1", 1);
     appendToVariable ("LD_PRELOAD", umockdevPreload, ":");
+
+    if (! guard.empty())
+        appendToVariable ("LD_PRELOAD", guard, ":");
 
     // With AddressSanitizer its runtime must otherwise come first in the library list.
     const auto* asan = std::getenv ("ASAN_OPTIONS");
@@ -103,6 +107,12 @@ void listModels()
 }
 } // namespace
 
+// JACK's metadata store (Berkeley DB) keeps what it allocated after its client has closed.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdb-5.3.so\n";
+}
+
 int main (int argc, char** argv)
 {
     const std::vector<std::string> arguments (argv + 1, argv + argc);
@@ -131,23 +141,26 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    const auto toolFolder = getOwnFolder();
+    auto guard = toolFolder + "/libusbsim_devguard.so";
+
+    if (access (guard.c_str(), R_OK) != 0)
+    {
+        if (! isUmockdevPreloaded())
+            std::fprintf (stderr, "usbsim: %s is missing; the command may fail after many opens of absent devices\n", guard.c_str());
+
+        guard.clear();
+    }
+
     if (! isUmockdevPreloaded())
-        return restartWithUmockdev (argv);
+        return restartWithUmockdev (argv, guard);
 
     // The command must not inherit the marker: it may be another usbsim.
     unsetenv (reexecMarker);
 
-    auto guard = getOwnFolder() + "/libusbsim_devguard.so";
-
-    if (access (guard.c_str(), R_OK) != 0)
-    {
-        std::fprintf (stderr, "usbsim: %s is missing; the command may fail after many opens of absent devices\n", guard.c_str());
-        guard.clear();
-    }
-
     Simulator simulator;
 
-    if (! simulator.start (*options, error))
+    if (! simulator.start (*options, toolFolder, error))
     {
         std::fprintf (stderr, "usbsim: %s\n", error.c_str());
         return 1;

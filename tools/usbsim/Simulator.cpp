@@ -6,8 +6,10 @@
 #include <glib/gstdio.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace
 {
@@ -15,6 +17,8 @@ constexpr int firstAddress = 2; // 1 is the root hub's
 constexpr int lastAddress = 127;
 constexpr int busCount = 8;
 constexpr guint collectIntervalMs = 100;
+constexpr gint64 jackStartTimeoutUs = 20 * 1000 * 1000;
+constexpr const char* defaultAlsaConfiguration = "/usr/share/alsa/alsa.conf";
 
 std::vector<std::string> splitWords (const std::string& text)
 {
@@ -59,14 +63,22 @@ Simulator::~Simulator()
     slots.clear();
     unpluggedNodes.clear();
 
+    // The command has ended: nobody plays through the server any more.
+    audio.reset();
+
+    if (jackServer != nullptr)
+        jackServer->stop();
+
     if (! sessionFolder.empty())
     {
-        g_unlink ((sessionFolder + "/requests.jsonl").c_str());
+        for (const auto* file : { "/requests.jsonl", "/asoundrc", "/asoundrc.new", "/jackd.log" })
+            g_unlink ((sessionFolder + file).c_str());
+
         g_rmdir (sessionFolder.c_str());
     }
 }
 
-bool Simulator::start (const SimulatorOptions& options, std::string& error)
+bool Simulator::start (const SimulatorOptions& options, const std::string& toolFolder, std::string& error)
 {
     GError* failure = nullptr;
     auto* folder = g_dir_make_tmp ("usbsim-XXXXXX", &failure);
@@ -94,6 +106,9 @@ bool Simulator::start (const SimulatorOptions& options, std::string& error)
                                                { return execute (command); });
 
     if (! control->listen (controlPath, error))
+        return false;
+
+    if (options.audio && ! startAudio (toolFolder, error))
         return false;
 
     testbed = umockdev_testbed_new();
@@ -177,12 +192,96 @@ std::map<std::string, std::string> Simulator::getChildEnvironment (const std::st
 {
     // umockdev's library is preloaded already (the simulator needs it too); the guard goes first,
     // so that opens of device paths that exist nowhere never reach umockdev.
-    const auto* preload = g_getenv ("LD_PRELOAD");
+    const std::string preload (g_getenv ("LD_PRELOAD"));
+    const auto hasGuard = guardLibrary.empty() || preload.rfind (guardLibrary + ":", 0) == 0;
     std::map<std::string, std::string> environment;
-    environment["LD_PRELOAD"] = guardLibrary.empty() ? preload : guardLibrary + ":" + preload;
+    environment["LD_PRELOAD"] = hasGuard ? preload : guardLibrary + ":" + preload;
     environment["QUENWAVE_USBSIM_CONTROL"] = controlPath;
     environment["QUENWAVE_USBSIM_LOG"] = log.getPath();
+
+    if (alsaConfiguration != nullptr)
+    {
+        // The framework's ALSA type finds the devices through ALSA's configuration; a program's
+        // own home (tests give themselves a new one) does not matter.
+        const auto* configuration = g_getenv ("ALSA_CONFIG_PATH");
+        environment["ALSA_CONFIG_PATH"] = std::string (configuration != nullptr && *configuration != 0 ? configuration : defaultAlsaConfiguration) + ":" + alsaConfiguration->getPath();
+        environment["JACK_DEFAULT_SERVER"] = jackServer->getName();
+    }
+
     return environment;
+}
+
+//==============================================================================
+bool Simulator::startAudio (const std::string& toolFolder, std::string& error)
+{
+    jackServer = std::make_unique<JackServer>();
+    const auto serverName = "usbsim-" + std::to_string (getpid());
+
+    if (! jackServer->start (serverName, sessionFolder + "/jackd.log", error))
+        return false;
+
+    audio = std::make_unique<SimulatedAudio>();
+    const auto deadline = g_get_monotonic_time() + jackStartTimeoutUs;
+
+    // Until the server listens, every attempt to connect prints complaints of JACK's metadata store.
+    const auto serverSocket = "/dev/shm/jack_" + serverName + "_" + std::to_string (getuid()) + "_0";
+
+    while (! g_file_test (serverSocket.c_str(), G_FILE_TEST_EXISTS) || ! audio->connect (serverName))
+    {
+        if (! jackServer->isRunning() || g_get_monotonic_time() > deadline)
+        {
+            gchar* output = nullptr;
+            g_file_get_contents ((sessionFolder + "/jackd.log").c_str(), &output, nullptr, nullptr);
+            error = "the JACK server did not start" + std::string (output != nullptr ? ":\n" + std::string (output) : "");
+            g_free (output);
+            return false;
+        }
+
+        g_usleep (50 * 1000);
+    }
+
+    alsaConfiguration = std::make_unique<AlsaConfiguration> (sessionFolder + "/asoundrc", toolFolder + "/libasound_module_pcm_usbsim.so",
+                                                             serverName, audio->getSampleRate());
+    updateAudioDevices();
+    return true;
+}
+
+void Simulator::updateAudioDevices()
+{
+    if (alsaConfiguration == nullptr)
+        return;
+
+    std::set<int> plugged;
+
+    for (const auto& slot : slots)
+        if (slot->node != nullptr)
+            plugged.insert (slot->interface->getIdentity().model);
+
+    if (! alsaConfiguration->write (plugged))
+        g_printerr ("usbsim: cannot write %s\n", alsaConfiguration->getPath().c_str());
+}
+
+std::string Simulator::record (const std::vector<std::string>& words)
+{
+    auto* slot = findSlot (words[1]);
+
+    if (slot == nullptr)
+        return "error: unknown device " + words[1];
+
+    if (audio == nullptr)
+        return "error: the simulator runs without audio (--no-audio)";
+
+    const auto frames = std::atoi (words[2].c_str());
+
+    if (frames <= 0 || frames > 60 * (int) audio->getSampleRate())
+        return "error: a recording is 1 frame to 60 seconds long: " + words[2];
+
+    std::string error;
+
+    if (! audio->record (slot->interface->getIdentity().model, frames, words[3], error))
+        return "error: " + error;
+
+    return "ok " + words[3];
 }
 
 //==============================================================================
@@ -226,6 +325,16 @@ Simulator::Slot& Simulator::defineDevice (const DeviceOptions& options)
     }
 
     identity.usbSerial = options.usbSerial.empty() ? toUpper (JsonText::toHex (identity.serial)) : options.usbSerial;
+    identity.vendorId = options.vendorId.value_or (TarvexModels::vendorId);
+    identity.productId = options.productId.value_or (model.productId);
+
+    if (audio != nullptr)
+    {
+        std::string error;
+
+        if (! audio->addModel (options.model, error))
+            g_printerr ("usbsim: %s\n", error.c_str());
+    }
 
     auto slot = std::make_unique<Slot>();
     slot->interface = std::make_unique<EmulatedInterface> (identity);
@@ -290,6 +399,7 @@ std::string Simulator::plug (Slot& slot)
         return "error: " + error;
 
     slot.node = std::move (node);
+    updateAudioDevices();
     return "ok " + name;
 }
 
@@ -303,6 +413,7 @@ std::string Simulator::unplug (Slot& slot)
     auto node = std::move (slot.node);
     node->unplug();
     unpluggedNodes.push_back (std::move (node));
+    updateAudioDevices();
 
     // Until the program closes the node: umockdev does not tell, so look now and then.
     if (collectTimer == 0)
@@ -370,6 +481,9 @@ std::string Simulator::execute (const std::string& commandLine)
 
         return json + "]";
     }
+
+    if (verb == "record" && words.size() == 4)
+        return record (words);
 
     if (words.size() != 2)
         return "error: expected a command and a device name: " + commandLine;

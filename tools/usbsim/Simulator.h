@@ -1,9 +1,12 @@
 #pragma once
 
+#include "AlsaConfiguration.h"
 #include "ChildProcess.h"
 #include "ControlServer.h"
 #include "EmulatedInterface.h"
+#include "JackServer.h"
 #include "RequestLog.h"
+#include "SimulatedAudio.h"
 #include "SimulatorOptions.h"
 #include "UsbfsDevice.h"
 
@@ -26,9 +29,10 @@ public:
     Simulator();
     ~Simulator();
 
-    /** Creates the testbed, the session folder, the log and the control socket, and plugs in
-        the devices that start plugged. */
-    bool start (const SimulatorOptions& options, std::string& error);
+    /** Creates the testbed, the session folder, the log and the control socket, the audio side
+        unless it is turned off, and plugs in the devices that start plugged. toolFolder holds
+        the simulator's libraries. */
+    bool start (const SimulatorOptions& options, const std::string& toolFolder, std::string& error);
 
     /** Runs the command inside the testbed until it exits and returns its exit status.
         guardLibrary is preloaded before umockdev's library when it is not empty. */
@@ -54,6 +58,10 @@ private:
     bool allocateAddress (int& bus, int& address);
     std::map<std::string, std::string> getChildEnvironment (const std::string& guardLibrary) const;
     void postToMainLoop (std::function<void()> function);
+    bool startAudio (const std::string& toolFolder, std::string& error);
+    /** Lists the audio device of every model with an interface plugged in. */
+    void updateAudioDevices();
+    std::string record (const std::vector<std::string>& words);
     /** Deletes the unplugged nodes nobody holds; true while some remain. */
     bool collectIdleNodes();
 
@@ -66,6 +74,10 @@ private:
     std::vector<std::unique_ptr<UsbfsDevice>> unpluggedNodes; // until nobody has them open
     int nextAddress = 2;
     guint collectTimer = 0;
+
+    std::unique_ptr<JackServer> jackServer;
+    std::unique_ptr<SimulatedAudio> audio;
+    std::unique_ptr<AlsaConfiguration> alsaConfiguration;
 
     Simulator (const Simulator&) = delete;
     Simulator& operator= (const Simulator&) = delete;

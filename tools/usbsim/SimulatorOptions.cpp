@@ -78,6 +78,18 @@ std::optional<DeviceOptions> DeviceOptions::parse (const std::string& text, std:
 
             options.serial = bytes;
         }
+        else if (key == "vendor" || key == "product")
+        {
+            std::vector<std::uint8_t> bytes;
+
+            if (value.size() != 4 || ! JsonText::fromHex (value, bytes))
+            {
+                error = "a vendor or product id is four hex digits, as in 2f7e: " + part;
+                return std::nullopt;
+            }
+
+            (key == "vendor" ? options.vendorId : options.productId) = (std::uint16_t) (bytes[0] << 8 | bytes[1]);
+        }
         else if (key == "firmware")
         {
             const auto numbers = split (value, '.');
@@ -128,6 +140,10 @@ std::optional<SimulatorOptions> SimulatorOptions::parse (const std::vector<std::
         {
             options.help = true;
         }
+        else if (argument == "--no-audio")
+        {
+            options.audio = false;
+        }
         else if (argument == "--list-models")
         {
             options.listModels = true;
@@ -167,15 +183,18 @@ std::optional<SimulatorOptions> SimulatorOptions::parse (const std::vector<std::
 
 const char* SimulatorOptions::getUsage()
 {
-    return "usage: usbsim [--device SPEC]... [--log FILE] [--control SOCKET] -- COMMAND [ARGUMENT]...\n"
+    return "usage: usbsim [--device SPEC]... [--log FILE] [--control SOCKET] [--no-audio] -- COMMAND [ARGUMENT]...\n"
            "       usbsim send CONTROL-COMMAND...\n"
            "       usbsim --list-models\n"
            "\n"
            "Runs COMMAND with emulated interfaces of the family on its USB bus and exits with its status.\n"
-           "  --device SPEC     MODEL[,name=NAME][,serial=HEX][,firmware=A.B.C.D][,usb-serial=TEXT][,unplugged]\n"
+           "  --device SPEC     MODEL[,name=NAME][,serial=HEX][,firmware=A.B.C.D][,usb-serial=TEXT]\n"
+           "                    [,vendor=HEX][,product=HEX][,unplugged]\n"
            "  --log FILE        append every control request to FILE, one JSON object per line\n"
            "  --control SOCKET  where to listen for control commands\n"
+           "  --no-audio        no audio devices (no JACK server is started)\n"
            "The command finds both in $QUENWAVE_USBSIM_LOG and $QUENWAVE_USBSIM_CONTROL.\n"
            "Control commands: plug NAME, unplug NAME, fail-next-request NAME, stop-answering NAME,\n"
-           "answer NAME, unplug-during-next-request NAME, state NAME, list. See docs/usb.md.\n";
+           "answer NAME, unplug-during-next-request NAME, state NAME, list, record NAME FRAMES FILE.\n"
+           "See docs/usb.md.\n";
 }

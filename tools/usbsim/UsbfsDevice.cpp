@@ -128,8 +128,8 @@ std::string UsbfsDevice::getDescription() const
     const auto& identity = device.getIdentity();
     const auto busText = formatNumber (bus, 3);
     const auto addressText = formatNumber (address, 3);
-    const auto vendorText = formatHex (TarvexModels::vendorId, 4);
-    const auto productText = formatHex (model.productId, 4);
+    const auto vendorText = formatHex (identity.vendorId, 4);
+    const auto productText = formatHex (identity.productId, 4);
     const auto bcdText = formatHex (device.getBcdDevice(), 4);
 
     std::string modelText = model.displayName;
@@ -148,7 +148,7 @@ std::string UsbfsDevice::getDescription() const
          << "E: DEVNUM=" << addressText << '\n'
          << "E: MAJOR=189\n"
          << "E: MINOR=" << (bus - 1) * 128 + address - 1 << '\n'
-         << "E: PRODUCT=" << std::hex << TarvexModels::vendorId << '/' << model.productId << '/' << device.getBcdDevice() << std::dec << '\n'
+         << "E: PRODUCT=" << std::hex << identity.vendorId << '/' << identity.productId << '/' << device.getBcdDevice() << std::dec << '\n'
          << "E: ID_VENDOR_ID=" << vendorText << '\n'
          << "E: ID_MODEL_ID=" << productText << '\n'
          << "E: ID_MODEL=" << modelText << '\n'

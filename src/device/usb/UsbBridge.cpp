@@ -235,6 +235,18 @@ void UsbBridge::deviceArrived (libusb_device* device)
 
     knownDevices.push_back ({ libusb_ref_device (device), nullptr });
 
+    // Somebody still holds the handle an earlier session opened: the device keeps it, so that
+    // whoever holds it knows the device again, and hears of its removal with that handle.
+    if (auto* open = UsbDevice_Impl::findOpenHandleFor (device))
+    {
+        open->retain();
+        open->setReportingBridge (*this);
+        knownDevices.back().handle = open;
+        callback (userData, open, usbDeviceAdded);
+        open->release();
+        return;
+    }
+
     auto* handle = new UsbDevice_Impl (this);
 
     if (handle->init (device))

@@ -20,7 +20,8 @@ class UsbDevice_Impl;
 bool usbInit (UsbBridgeCallback callback, void* userData);
 
 /** Stops the bridge: no callback runs after this returns. Handles that receivers still hold
-    stay valid; their requests keep working while the device is present. */
+    stay valid; their requests keep working while the device is present, and a bridge started
+    again reports their devices with them. */
 void usbTerm();
 
 /** One session of the bridge on libusb (see usbInit).

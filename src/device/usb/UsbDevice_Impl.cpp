@@ -2,10 +2,34 @@
 
 #include <libusb.h>
 
+#include <algorithm>
 #include <cstdio>
 
+namespace
+{
+/** The handles that are open now, of every bridge session. */
+std::vector<UsbDevice_Impl*>& getOpenHandles()
+{
+    static std::vector<UsbDevice_Impl*> handles;
+    return handles;
+}
+} // namespace
+
+UsbDevice_Impl::Place UsbDevice_Impl::Place::of (libusb_device* device)
+{
+    Place place;
+    place.bus = libusb_get_bus_number (device);
+    place.address = libusb_get_device_address (device);
+
+    std::uint8_t ports[8];
+    const auto count = libusb_get_port_numbers (device, ports, (int) sizeof (ports));
+    place.ports.assign (ports, ports + std::max (0, count));
+    return place;
+}
+
 UsbDevice_Impl::UsbDevice_Impl (UsbBridge::Ptr owningBridge)
-    : bridge (std::move (owningBridge))
+    : bridge (owningBridge)
+    , reportingBridge (owningBridge.get())
 {
     retain();
 }
@@ -18,6 +42,7 @@ UsbDevice_Impl::~UsbDevice_Impl()
 bool UsbDevice_Impl::init (libusb_device* deviceToOpen)
 {
     device = libusb_ref_device (deviceToOpen);
+    place = Place::of (device);
 
     if (const auto result = libusb_open (device, &handle); result != LIBUSB_SUCCESS)
     {
@@ -28,7 +53,24 @@ bool UsbDevice_Impl::init (libusb_device* deviceToOpen)
         return false;
     }
 
+    getOpenHandles().push_back (this);
     return true;
+}
+
+UsbDevice_Impl* UsbDevice_Impl::findOpenHandleFor (libusb_device* candidate)
+{
+    const auto wanted = Place::of (candidate);
+
+    for (auto* open : getOpenHandles())
+        if (open->place == wanted)
+            return open;
+
+    return nullptr;
+}
+
+void UsbDevice_Impl::setReportingBridge (UsbBridge& reporter)
+{
+    reportingBridge = &reporter;
 }
 
 bool UsbDevice_Impl::deviceRequest (UsbDeviceRequest& request)
@@ -58,12 +100,17 @@ bool UsbDevice_Impl::deviceRequest (UsbDeviceRequest& request)
 
 void UsbDevice_Impl::term()
 {
+    auto& open = getOpenHandles();
+    open.erase (std::remove (open.begin(), open.end(), this), open.end());
+
     if (handle != nullptr)
         libusb_close (std::exchange (handle, nullptr));
 
     if (device != nullptr)
     {
-        bridge->deviceTerminated (*this);
+        if (auto* reporter = reportingBridge.get())
+            reporter->deviceTerminated (*this);
+
         libusb_unref_device (std::exchange (device, nullptr));
     }
 }

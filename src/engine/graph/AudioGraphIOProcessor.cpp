@@ -13,12 +13,12 @@ void GraphProcessor::AudioGraphIOProcessor::setParentGraph (GraphProcessor* newG
 {
     graph = newGraph;
 
-    if (graph == nullptr)
+    if (newGraph == nullptr)
         return;
 
-    const auto ins = type == AudioOutput ? graph->getTotalNumOutputChannels() : 0;
-    const auto outs = type == AudioInput ? graph->getTotalNumInputChannels() : 0;
-    setPlayConfigDetails (ins, outs, graph->getSampleRate(), graph->getBlockSize());
+    const auto ins = type == AudioOutput ? newGraph->getTotalNumOutputChannels() : 0;
+    const auto outs = type == AudioInput ? newGraph->getTotalNumInputChannels() : 0;
+    setPlayConfigDetails (ins, outs, newGraph->getSampleRate(), newGraph->getBlockSize());
     updateHostDisplay();
 }
 
@@ -64,7 +64,9 @@ void GraphProcessor::AudioGraphIOProcessor::processBlock (juce::AudioBuffer<floa
 {
     const auto numSamples = buffer.getNumSamples();
 
-    if (graph == nullptr)
+    auto* const owner = graph.load();
+
+    if (owner == nullptr)
     {
         if (type == AudioInput)
             buffer.clear();
@@ -73,13 +75,13 @@ void GraphProcessor::AudioGraphIOProcessor::processBlock (juce::AudioBuffer<floa
     }
 
     // The graph renders a long block in pieces; blockOffset is where this piece starts.
-    const auto offset = graph->blockOffset;
+    const auto offset = owner->blockOffset;
 
     switch (type)
     {
         case AudioInput:
         {
-            const auto* input = graph->graphInputAudio;
+            const auto* input = owner->graphInputAudio;
             const auto n = input != nullptr ? juce::jmin (input->getNumChannels(), buffer.getNumChannels()) : 0;
 
             for (int ch = n; --ch >= 0;)
@@ -93,7 +95,7 @@ void GraphProcessor::AudioGraphIOProcessor::processBlock (juce::AudioBuffer<floa
 
         case AudioOutput:
         {
-            auto& output = graph->graphOutputAudio;
+            auto& output = owner->graphOutputAudio;
             output.clear();
             const auto n = juce::jmin (output.getNumChannels(), buffer.getNumChannels());
 
@@ -123,13 +125,13 @@ void GraphProcessor::AudioGraphIOProcessor::processBlock (juce::AudioBuffer<floa
         }
 
         case MidiInput:
-            if (graph->graphInputMidi != nullptr)
-                midi.addEvents (*graph->graphInputMidi, offset, numSamples, -offset);
+            if (owner->graphInputMidi != nullptr)
+                midi.addEvents (*owner->graphInputMidi, offset, numSamples, -offset);
 
             break;
 
         case MidiOutput:
-            graph->graphOutputMidi.addEvents (midi, 0, numSamples, offset);
+            owner->graphOutputMidi.addEvents (midi, 0, numSamples, offset);
             break;
 
         default:

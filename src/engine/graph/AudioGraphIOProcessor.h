@@ -27,7 +27,7 @@ public:
     bool isOutput() const noexcept { return type == AudioOutput || type == MidiOutput; }
     bool isMidi() const noexcept { return type == MidiInput || type == MidiOutput; }
 
-    GraphProcessor* getParentGraph() const noexcept { return graph; }
+    GraphProcessor* getParentGraph() const noexcept { return graph.load(); }
 
     /** Takes the channel configuration of the graph: an input has as many outputs as the graph
         has inputs, an output as many inputs as the graph has outputs.
@@ -68,7 +68,7 @@ public:
 
 private:
     const IODeviceType type;
-    GraphProcessor* graph = nullptr;
+    std::atomic<GraphProcessor*> graph{ nullptr }; // cleared by the message thread while a removed node may still play
     GraphNode* hostingNode = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioGraphIOProcessor)

@@ -3,83 +3,81 @@
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "engine/graph/GraphProcessor.h"
 
-struct GraphNode::Cells
+namespace
 {
-    Cells (int ins, int outs)
-        : numInputs (juce::jmax (0, ins))
-        , numOutputs (juce::jmax (0, outs))
-        , numInputLevels (numInputs)
-        , numOutputLevels (numOutputs)
-        , inputGains (makeGains (numInputs))
-        , lastInputGains (makeGains (numInputs))
-        , gains (makeGains (numOutputs))
-        , lastGains (makeGains (numOutputs))
-        , inputMutes (new std::atomic<int>[(size_t) numInputs])
-        , inputRMS (new Vornel::AtomicValue[(size_t) numInputs])
-        , outputRMS (new Vornel::AtomicValue[(size_t) numOutputs])
+/** Constructs count cells at next and moves next past them. */
+template <typename Cell>
+Cell* placeCells (char*& next, int count)
+{
+    auto* cells = reinterpret_cast<Cell*> (next);
+
+    for (int i = 0; i < count; ++i)
+        new (cells + i) Cell();
+
+    next += (size_t) count * sizeof (Cell);
+    return cells;
+}
+} // namespace
+
+GraphNode::Cells::Cells (int ins, int outs)
+    : numInputs (juce::jmax (0, ins))
+    , numOutputs (juce::jmax (0, outs))
+    , numInputLevels (numInputs)
+    , numOutputLevels (numOutputs)
+{
+    static_assert (std::is_trivially_destructible_v<Vornel::AtomicValue> && std::is_trivially_destructible_v<std::atomic<float>>,
+                   "the cells are released with their storage, without destructors");
+    static_assert (alignof (Vornel::AtomicValue) >= alignof (std::atomic<float>) && alignof (std::atomic<float>) == alignof (std::atomic<int>));
+
+    const auto numLevels = (size_t) (numInputs + numOutputs);
+    const auto numGains = (size_t) (2 * numInputs + 2 * numOutputs);
+    storage.malloc (numLevels * sizeof (Vornel::AtomicValue) + numGains * sizeof (std::atomic<float>) + (size_t) numInputs * sizeof (std::atomic<int>));
+
+    auto* next = storage.get();
+    inputRMS = placeCells<Vornel::AtomicValue> (next, numInputs);
+    outputRMS = placeCells<Vornel::AtomicValue> (next, numOutputs);
+    inputGains = placeCells<std::atomic<float>> (next, numInputs);
+    lastInputGains = placeCells<std::atomic<float>> (next, numInputs);
+    gains = placeCells<std::atomic<float>> (next, numOutputs);
+    lastGains = placeCells<std::atomic<float>> (next, numOutputs);
+    inputMutes = placeCells<std::atomic<int>> (next, numInputs);
+
+    for (int i = 0; i < numInputs; ++i)
     {
-        for (int i = 0; i < numInputs; ++i)
-            inputMutes[(size_t) i].store (0);
+        inputGains[i].store (1.0f);
+        lastInputGains[i].store (1.0f);
+        inputMutes[i].store (0);
     }
 
-    static std::unique_ptr<std::atomic<float>[]> makeGains (int count)
+    for (int i = 0; i < numOutputs; ++i)
     {
-        std::unique_ptr<std::atomic<float>[]> cells (new std::atomic<float>[(size_t) count]);
+        gains[i].store (1.0f);
+        lastGains[i].store (1.0f);
+    }
+}
 
-        for (int i = 0; i < count; ++i)
-            cells[(size_t) i].store (1.0f);
-
-        return cells;
+void GraphNode::Cells::copySettingsFrom (const Cells& other) noexcept
+{
+    for (int i = 0; i < juce::jmin (numInputs, other.numInputs); ++i)
+    {
+        inputGains[(size_t) i].store (other.inputGains[(size_t) i].load());
+        lastInputGains[(size_t) i].store (other.lastInputGains[(size_t) i].load());
+        inputMutes[(size_t) i].store (other.inputMutes[(size_t) i].load());
     }
 
-    /** Carries over the gains and mutes of the channels both have. */
-    void copySettingsFrom (const Cells& other) noexcept
+    for (int i = 0; i < juce::jmin (numOutputs, other.numOutputs); ++i)
     {
-        for (int i = 0; i < juce::jmin (numInputs, other.numInputs); ++i)
-        {
-            inputGains[(size_t) i].store (other.inputGains[(size_t) i].load());
-            lastInputGains[(size_t) i].store (other.lastInputGains[(size_t) i].load());
-            inputMutes[(size_t) i].store (other.inputMutes[(size_t) i].load());
-        }
-
-        for (int i = 0; i < juce::jmin (numOutputs, other.numOutputs); ++i)
-        {
-            gains[(size_t) i].store (other.gains[(size_t) i].load());
-            lastGains[(size_t) i].store (other.lastGains[(size_t) i].load());
-        }
+        gains[(size_t) i].store (other.gains[(size_t) i].load());
+        lastGains[(size_t) i].store (other.lastGains[(size_t) i].load());
     }
-
-    const int numInputs, numOutputs;
-    int numInputLevels, numOutputLevels;
-    std::unique_ptr<std::atomic<float>[]> inputGains, lastInputGains, gains, lastGains;
-    std::unique_ptr<std::atomic<int>[]> inputMutes;
-    std::unique_ptr<Vornel::AtomicValue[]> inputRMS, outputRMS;
-};
+}
 
 namespace
 {
 template <typename Cell>
-Cell* cellAt (const std::unique_ptr<Cell[]>& cells, int count, int channel) noexcept
+Cell* cellAt (Cell* cells, int count, int channel) noexcept
 {
-    return juce::isPositiveAndBelow (channel, count) ? &cells[(size_t) channel] : nullptr;
-}
-
-float gainAt (const std::unique_ptr<std::atomic<float>[]>& cells, int count, int channel) noexcept
-{
-    const auto* cell = cellAt (cells, count, channel);
-    return cell != nullptr ? cell->load (std::memory_order_relaxed) : 1.0f;
-}
-
-void commit (std::atomic<float>* last, const std::atomic<float>* target, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const auto t = target[i].load (std::memory_order_relaxed);
-
-        // Not "!=": a NaN on either side must be replaced too.
-        if (! (last[i].load (std::memory_order_relaxed) == t))
-            last[i].store (t, std::memory_order_relaxed);
-    }
+    return juce::isPositiveAndBelow (channel, count) ? cells + channel : nullptr;
 }
 
 const GraphProcessor::AudioGraphIOProcessor* asIOProcessor (const Vornel::Processor* p) noexcept
@@ -164,10 +162,6 @@ void GraphNode::connectAudioTo (const GraphNode* other)
 }
 
 //==============================================================================
-float GraphNode::getInputGain (int channel) const noexcept { return gainAt (cells->inputGains, cells->numInputs, channel); }
-float GraphNode::getGain (int channel) const noexcept { return gainAt (cells->gains, cells->numOutputs, channel); }
-float GraphNode::getLastInputGain (int channel) const noexcept { return gainAt (cells->lastInputGains, cells->numInputs, channel); }
-float GraphNode::getLastGain (int channel) const noexcept { return gainAt (cells->lastGains, cells->numOutputs, channel); }
 
 void GraphNode::setInputGain (int channel, float gain) noexcept
 {
@@ -187,13 +181,6 @@ void GraphNode::setGain (float gain) noexcept
         cells->gains[(size_t) i].exchange (gain);
 }
 
-void GraphNode::updateGain() noexcept
-{
-    auto& c = *cells;
-    commit (c.lastGains.get(), c.gains.get(), c.numOutputs);
-    commit (c.lastInputGains.get(), c.inputGains.get(), c.numInputs);
-}
-
 bool GraphNode::isInputMuted (int channel) const noexcept
 {
     const auto* cell = cellAt (cells->inputMutes, cells->numInputs, channel);
@@ -204,30 +191,6 @@ void GraphNode::setInputMuted (int channel, bool muted) noexcept
 {
     if (auto* cell = cellAt (cells->inputMutes, cells->numInputs, channel))
         cell->exchange (muted ? 1 : 0);
-}
-
-float GraphNode::getInputRMS (int channel) const noexcept
-{
-    const auto* cell = cellAt (cells->inputRMS, cells->numInputLevels, channel);
-    return cell != nullptr ? cell->get() : 0.0f;
-}
-
-float GraphNode::getOutpputRMS (int channel) const noexcept
-{
-    const auto* cell = cellAt (cells->outputRMS, cells->numOutputLevels, channel);
-    return cell != nullptr ? cell->get() : 0.0f;
-}
-
-void GraphNode::setInputRMS (int channel, float level) noexcept
-{
-    if (auto* cell = cellAt (cells->inputRMS, cells->numInputLevels, channel))
-        cell->set (level);
-}
-
-void GraphNode::setOutputRMS (int channel, float level) noexcept
-{
-    if (auto* cell = cellAt (cells->outputRMS, cells->numOutputLevels, channel))
-        cell->set (level);
 }
 
 //==============================================================================

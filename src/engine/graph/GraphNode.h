@@ -9,6 +9,11 @@
 
 class GraphProcessor;
 
+namespace GraphRender
+{
+class ProcessBufferOp;
+}
+
 /** One processor in a GraphProcessor, with the per-channel gains, mutes and levels that the
     rendering applies around it.
 
@@ -60,27 +65,48 @@ public:
 
     //==============================================================================
     /** Gains are linear; 1.0 for a channel that does not exist. */
-    float getInputGain (int channel) const noexcept;
-    float getGain (int channel) const noexcept;
-    float getLastInputGain (int channel) const noexcept;
-    float getLastGain (int channel) const noexcept;
+    float getInputGain (int channel) const noexcept { return gainAt (cells->inputGains, cells->numInputs, channel); }
+    float getGain (int channel) const noexcept { return gainAt (cells->gains, cells->numOutputs, channel); }
+    float getLastInputGain (int channel) const noexcept { return gainAt (cells->lastInputGains, cells->numInputs, channel); }
+    float getLastGain (int channel) const noexcept { return gainAt (cells->lastGains, cells->numOutputs, channel); }
 
     void setInputGain (int channel, float gain) noexcept;
     void setInputGain (float gain) noexcept;
     void setGain (float gain) noexcept;
 
     /** Makes the target gains the applied ones; the rendering calls it after every block. */
-    void updateGain() noexcept;
+    void updateGain() noexcept
+    {
+        commit (cells->lastGains, cells->gains, cells->numOutputs);
+        commit (cells->lastInputGains, cells->inputGains, cells->numInputs);
+    }
 
     /** Mute of an input channel (used by the graph's audio output node); false out of range. */
     bool isInputMuted (int channel) const noexcept;
     void setInputMuted (int channel, bool muted) noexcept;
 
     /** Levels (linear RMS of the last block); 0 for a channel that does not exist. */
-    float getInputRMS (int channel) const noexcept;
-    float getOutpputRMS (int channel) const noexcept;
-    void setInputRMS (int channel, float level) noexcept;
-    void setOutputRMS (int channel, float level) noexcept;
+    float getInputRMS (int channel) const noexcept
+    {
+        return juce::isPositiveAndBelow (channel, cells->numInputLevels) ? cells->inputRMS[(size_t) channel].get() : 0.0f;
+    }
+
+    float getOutpputRMS (int channel) const noexcept
+    {
+        return juce::isPositiveAndBelow (channel, cells->numOutputLevels) ? cells->outputRMS[(size_t) channel].get() : 0.0f;
+    }
+
+    void setInputRMS (int channel, float level) noexcept
+    {
+        if (juce::isPositiveAndBelow (channel, cells->numInputLevels))
+            cells->inputRMS[(size_t) channel].set (level);
+    }
+
+    void setOutputRMS (int channel, float level) noexcept
+    {
+        if (juce::isPositiveAndBelow (channel, cells->numOutputLevels))
+            cells->outputRMS[(size_t) channel].set (level);
+    }
 
     //==============================================================================
     /** Property tree of type "metadata", free for the graph's users. */
@@ -101,7 +127,49 @@ public:
     bool isPrepared() const noexcept { return prepared; }
 
 private:
-    struct Cells;
+    // The rendering reads and writes the cells of a whole block in one go.
+    friend class GraphRender::ProcessBufferOp;
+
+    /** The per-channel cells, replaced as a whole when the channel counts change. */
+    struct Cells
+    {
+        Cells (int ins, int outs);
+
+        /** Carries over the gains and mutes of the channels both have. */
+        void copySettingsFrom (const Cells& other) noexcept;
+
+        const int numInputs, numOutputs;
+        int numInputLevels, numOutputLevels;
+        std::atomic<float>* inputGains;
+        std::atomic<float>* lastInputGains;
+        std::atomic<float>* gains;
+        std::atomic<float>* lastGains;
+        std::atomic<int>* inputMutes;
+        Vornel::AtomicValue* inputRMS;
+        Vornel::AtomicValue* outputRMS;
+
+    private:
+        // All the cells side by side in one block: the audio thread touches them all every
+        // block, for every node, and scattered they would cost a cache miss each.
+        juce::HeapBlock<char> storage;
+    };
+
+    static float gainAt (const std::atomic<float>* cells, int count, int channel) noexcept
+    {
+        return juce::isPositiveAndBelow (channel, count) ? cells[(size_t) channel].load (std::memory_order_relaxed) : 1.0f;
+    }
+
+    static void commit (std::atomic<float>* last, const std::atomic<float>* target, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto t = target[i].load (std::memory_order_relaxed);
+
+            // Not "!=": a NaN on either side must be replaced too.
+            if (! (last[i].load (std::memory_order_relaxed) == t))
+                last[i].store (t, std::memory_order_relaxed);
+        }
+    }
 
     std::unique_ptr<Vornel::Processor> processor;
     juce::ValueTree metadata;

@@ -10,6 +10,12 @@ namespace
 {
 constexpr int minimumRenderingBlockSize = 1024;
 constexpr int spareAudioSlots = 10;
+
+// Slots lie one after the other in one allocation, each starting on a cache line (vector loads
+// then never straddle two). Whole pages apart (1024 floats), every slot would begin in the same
+// few sets of the processor's first-level cache and they would evict each other; one cache line
+// more per slot spreads them out.
+constexpr int floatsPerCacheLine = 16;
 constexpr size_t midiBytesPerSlot = 4096; // room for a few hundred events without reallocating
 
 // The rendering builder marks slots with these owner values; no node may use them as its id.
@@ -337,7 +343,16 @@ void GraphProcessor::buildRenderingSequence()
     }
 
     // Everything that allocates happens here, outside the callback lock.
-    juce::AudioBuffer<float> newBuffers (audioSlots + spareAudioSlots, renderBlockSize);
+    const auto numSlots = audioSlots + spareAudioSlots;
+    const auto stride = (size_t) ((renderBlockSize + floatsPerCacheLine - 1) / floatsPerCacheLine * floatsPerCacheLine + floatsPerCacheLine);
+    juce::HeapBlock<float> newMemory (stride * (size_t) numSlots + floatsPerCacheLine);
+    auto* firstSlot = juce::snapPointerToAlignment (newMemory.get(), (size_t) floatsPerCacheLine * sizeof (float));
+    std::vector<float*> slots;
+
+    for (int i = 0; i < numSlots; ++i)
+        slots.push_back (firstSlot + (size_t) i * stride);
+
+    juce::AudioBuffer<float> newBuffers (slots.data(), numSlots, renderBlockSize);
     newBuffers.clear();
 
     for (auto& op : newOps)
@@ -355,6 +370,7 @@ void GraphProcessor::buildRenderingSequence()
         numAudioSlots = audioSlots;
         numMidiSlots = midiSlots;
         std::swap (renderBuffers, newBuffers);
+        std::swap (renderMemory, newMemory);
 
         for (auto* buffer : renderMidiBuffers)
             buffer->clear();
@@ -421,6 +437,7 @@ void GraphProcessor::releaseResources()
         const juce::ScopedLock sl (getCallbackLock());
         isPlayable = false;
         renderBuffers.setSize (1, 1);
+        renderMemory.free();
         renderMidiBuffers.clear();
         graphInputAudio = nullptr;
         graphOutputAudio.setSize (1, 1);

@@ -137,7 +137,8 @@ private:
     // Rendering state: the op list and the shared slots are the audio thread's while it holds
     // the callback lock.
     GraphRender::RenderOpList renderOps;
-    juce::AudioBuffer<float> renderBuffers;
+    juce::AudioBuffer<float> renderBuffers; // refers to the slots in renderMemory
+    juce::HeapBlock<float> renderMemory;
     juce::OwnedArray<juce::MidiBuffer> renderMidiBuffers;
     int numAudioSlots = 0, numMidiSlots = 0;
     int renderBlockSize = 1024;

@@ -137,7 +137,7 @@ bool waitForOpenHandles (const char* deviceName, int expected)
 
 TEST (UsbBridge, ReportsTheDevicesPresentBeforeInitReturns)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "0", "--device", "11" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "0", "--device", "11" }))
         return;
 
     Receiver receiver;
@@ -163,7 +163,7 @@ TEST (UsbBridge, ReportsTheDevicesPresentBeforeInitReturns)
 
 TEST (UsbBridge, AnUnretainedDeviceIsClosedAtOnceAndNeverReportedRemoved)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "0,name=dropped", "--device", "1,name=kept" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "0,name=dropped", "--device", "1,name=kept" }))
         return;
 
     UsbDevice* kept = nullptr;
@@ -192,7 +192,7 @@ TEST (UsbBridge, AnUnretainedDeviceIsClosedAtOnceAndNeverReportedRemoved)
 
 TEST (UsbBridge, ARetainedDeviceIsRemovedOnceAndItsRequestsFailAtOnce)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "11" }))
         return;
 
     Receiver receiver;
@@ -225,7 +225,7 @@ TEST (UsbBridge, ARetainedDeviceIsRemovedOnceAndItsRequestsFailAtOnce)
 
 TEST (UsbBridge, AFailedDescriptorReadIsNotRetried)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "0", "--device", "1" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "0", "--device", "1" }))
         return;
 
     // Opening sends nothing: the first request to device 0 is its descriptor read on arrival.
@@ -262,7 +262,7 @@ TEST (UsbBridge, AFailedDescriptorReadIsNotRetried)
 
 TEST (UsbBridge, ControlRequestsReachTheInterface)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "4,firmware=2.1.0.15,serial=00010203040506ff", "--device", "11" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "4,firmware=2.1.0.15,serial=00010203040506ff", "--device", "11" }))
         return;
 
     Receiver receiver;
@@ -338,7 +338,7 @@ TEST (UsbBridge, ControlRequestsReachTheInterface)
 
 TEST (UsbBridge, ARequestFailsWhenTheDeviceIsPulledDuringIt)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "9" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "9" }))
         return;
 
     Receiver receiver;
@@ -355,7 +355,7 @@ TEST (UsbBridge, ARequestFailsWhenTheDeviceIsPulledDuringIt)
 
 TEST (UsbBridge, ARequestToADeviceThatStopsAnsweringFailsAndTheNextOneWorks)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "12" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "12" }))
         return;
 
     Receiver receiver;
@@ -376,7 +376,7 @@ TEST (UsbBridge, ARequestToADeviceThatStopsAnsweringFailsAndTheNextOneWorks)
 
 TEST (UsbBridge, TwoHundredPlugAndPullCyclesLeaveNothingBehind)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "3,unplugged" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "3,unplugged" }))
         return;
 
     constexpr int cycles = 200;
@@ -415,10 +415,10 @@ TEST (UsbBridge, TwoHundredPlugAndPullCyclesLeaveNothingBehind)
 
 TEST (UsbBridge, EachStartReportsThePresentDevicesAndLeavesOneNotification)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "5" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "5" }))
         return;
 
-    // The receiver keeps every handle, so every session's libusb context lives to the end.
+    // The receiver keeps the handle, which every later session reports again.
     constexpr int starts = 20;
     Receiver receiver;
 
@@ -437,4 +437,41 @@ TEST (UsbBridge, EachStartReportsThePresentDevicesAndLeavesOneNotification)
     EXPECT_EQ (starts + 1, receiver.count (usbDeviceAdded));
     EXPECT_EQ (1, receiver.count (usbDeviceRemoved));
     EXPECT_EQ (TarvexModels::getModel (7).productId, readProductId (*receiver.events.back().device));
+}
+
+TEST (UsbBridge, ARestartedBridgeReportsAHeldDeviceWithItsHandleToTheEnd)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "5", "--device", "7" }))
+        return;
+
+    UsbDevice* held = nullptr;
+    Receiver receiver (Receiver::Keep::untilRemoved, [&held] (UsbDevice& device)
+                       {
+                           if (readProductId (device) != TarvexModels::getModel (5).productId)
+                               return false;
+
+                           held = &device;
+                           return true; });
+    ASSERT_TRUE (receiver.start());
+    ASSERT_EQ (2u, receiver.events.size());
+    ASSERT_NE (nullptr, held);
+    ASSERT_TRUE (receiver.start());
+    ASSERT_EQ (4u, receiver.events.size());
+    std::vector<UsbDevice*> reportedAgain{ receiver.events[2].device, receiver.events[3].device };
+    EXPECT_EQ (1, std::count (reportedAgain.begin(), reportedAgain.end(), held)) << "the held device keeps its handle";
+
+    std::multiset<std::string> descriptorReads;
+
+    for (const auto& read : SimulatedUsb::readLog (6))
+        descriptorReads.insert (read["device"].toString().toStdString());
+
+    EXPECT_EQ ((std::multiset<std::string>{ "5", "7", "7" }), descriptorReads) << "a device nobody held gets a new handle, which reads it again";
+    EXPECT_TRUE (waitForOpenHandles ("5", 1));
+
+    SimulatedUsb::send ("unplug 5");
+    ASSERT_TRUE (receiver.waitFor (usbDeviceRemoved, 1));
+    EXPECT_EQ (held, receiver.events.back().device) << "the removal comes with the handle its holder knows";
+    std::uint8_t reply[20]{};
+    auto request = makeInformationRequest (reply, 20);
+    EXPECT_FALSE (held->deviceRequest (request));
 }

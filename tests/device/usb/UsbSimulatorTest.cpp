@@ -12,7 +12,7 @@
 
 TEST (UsbSimulator, OpensOfAbsentDevicePathsFailWithoutHarm)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "0" }))
+    if (! SimulatedUsb::enterSimulator ({ "--no-audio", "--device", "0" }))
         return;
 
     // umockdev alone aborts the process after a few dozen of these; the framework's ALSA scan

@@ -471,3 +471,25 @@ TEST (RenderingSequence, GraphMidiPassesThroughOncePerBlock)
     EXPECT_EQ (seen, 0) << "nothing left over from the last block";
     EXPECT_EQ (midi.getNumEvents(), 0);
 }
+
+TEST (RenderingSequence, NestedGraphPlaysInsideItsParent)
+{
+    GraphProcessor outer;
+    IONodes io (outer, 2, 2, 64);
+
+    auto* inner = new GraphProcessor();
+    IONodes innerIO (*inner, 2, 2, 64);
+    auto* half = inner->addNode (new TestProcessor ({ 2, 2, 0, false, false, 0, 0.5f }));
+    innerIO.audioIn->connectAudioTo (half);
+    half->connectAudioTo (innerIO.audioOut);
+
+    auto* nested = outer.addNode (inner);
+    EXPECT_TRUE (nested->isSubgraph());
+    io.audioIn->connectAudioTo (nested);
+    nested->connectAudioTo (io.audioOut);
+    outer.buildRenderingSequence();
+
+    const auto out = play (outer, impulse (2, 128, 1, 70), 2, { 64 });
+    EXPECT_EQ (nonZero (out, 1), "70:0.5");
+    EXPECT_EQ (nonZero (out, 0), "");
+}

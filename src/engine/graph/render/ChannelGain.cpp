@@ -16,11 +16,6 @@ namespace GraphRender
 {
 namespace
 {
-    float toLevel (float sumOfSquares, int numSamples) noexcept
-    {
-        return numSamples > 0 ? std::sqrt (sumOfSquares / (float) numSamples) : 0.0f;
-    }
-
 #if defined(__GNUC__)
     // Vectors are only ever loaded, stored and combined inside the loops below: passing them
     // between functions would tie the code to one vector calling convention.
@@ -30,88 +25,63 @@ namespace
 #define QW_LANE_SUM(v) (((v)[0] + (v)[1]) + ((v)[2] + (v)[3])) + (((v)[4] + (v)[5]) + ((v)[6] + (v)[7]))
 #endif
 
-    QW_CHANNEL_GAIN_CLONES
-    float sumOfSquares (const float* x, int n) noexcept
+    // Sums the squares of x[0..n) after scaling sample i by gain + i * step (written back
+    // unless the scaling is the identity). Eight independent sums, so that the additions
+    // do not wait for each other.
+    template <bool scale, bool ramp>
+    inline float scaledSumOfSquares (float* x, int n, float gain, float step) noexcept
     {
         int i = 0;
         float total = 0.0f;
 #if defined(__GNUC__)
-        Lanes a{}, b{};
-
-        for (; i + 2 * lanes <= n; i += 2 * lanes)
-        {
-            Lanes u, v;
-            std::memcpy (&u, x + i, sizeof (u));
-            std::memcpy (&v, x + i + lanes, sizeof (v));
-            a += u * u;
-            b += v * v;
-        }
-
-        a += b;
-        total = QW_LANE_SUM (a);
-#endif
-        for (; i < n; ++i)
-            total += x[i] * x[i];
-
-        return total;
-    }
-
-    QW_CHANNEL_GAIN_CLONES
-    float scaleAndSumOfSquares (float* x, int n, float gain) noexcept
-    {
-        int i = 0;
-        float total = 0.0f;
-#if defined(__GNUC__)
-        Lanes a{}, b{};
-
-        for (; i + 2 * lanes <= n; i += 2 * lanes)
-        {
-            Lanes u, v;
-            std::memcpy (&u, x + i, sizeof (u));
-            std::memcpy (&v, x + i + lanes, sizeof (v));
-            u *= gain;
-            v *= gain;
-            std::memcpy (x + i, &u, sizeof (u));
-            std::memcpy (x + i + lanes, &v, sizeof (v));
-            a += u * u;
-            b += v * v;
-        }
-
-        a += b;
-        total = QW_LANE_SUM (a);
-#endif
-        for (; i < n; ++i)
-        {
-            x[i] *= gain;
-            total += x[i] * x[i];
-        }
-
-        return total;
-    }
-
-    QW_CHANNEL_GAIN_CLONES
-    float rampAndSumOfSquares (float* x, int n, float start, float step) noexcept
-    {
-        int i = 0;
-        float total = 0.0f;
-#if defined(__GNUC__)
-        Lanes a{};
+        Lanes sums[8]{};
         const Lanes offsets{ 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
+
+        for (; i + 8 * lanes <= n; i += 8 * lanes)
+        {
+            for (int k = 0; k < 8; ++k)
+            {
+                Lanes u;
+                std::memcpy (&u, x + i + k * lanes, sizeof (u));
+
+                if constexpr (ramp)
+                    u *= gain + ((float) (i + k * lanes) + offsets) * step;
+                else if constexpr (scale)
+                    u *= gain;
+
+                if constexpr (scale || ramp)
+                    std::memcpy (x + i + k * lanes, &u, sizeof (u));
+
+                sums[k] += u * u;
+            }
+        }
 
         for (; i + lanes <= n; i += lanes)
         {
             Lanes u;
             std::memcpy (&u, x + i, sizeof (u));
-            u *= start + ((float) i + offsets) * step;
-            std::memcpy (x + i, &u, sizeof (u));
-            a += u * u;
+
+            if constexpr (ramp)
+                u *= gain + ((float) i + offsets) * step;
+            else if constexpr (scale)
+                u *= gain;
+
+            if constexpr (scale || ramp)
+                std::memcpy (x + i, &u, sizeof (u));
+
+            sums[0] += u * u;
         }
 
-        total = QW_LANE_SUM (a);
+        const auto all = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+        total = QW_LANE_SUM (all);
 #endif
         for (; i < n; ++i)
         {
-            x[i] *= start + (float) i * step;
+            if constexpr (ramp)
+                x[i] *= gain + (float) i * step;
+            else if constexpr (scale)
+                x[i] *= gain;
+
             total += x[i] * x[i];
         }
 
@@ -119,24 +89,25 @@ namespace
     }
 
 #undef QW_LANE_SUM
+
 } // namespace
 
-float ChannelGain::applyAndMeasure (float* samples, int numSamples, float startGain, float endGain) noexcept
+QW_CHANNEL_GAIN_CLONES
+float ChannelGain::sumOfSquares (const float* samples, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return 0.0f;
-
-    if (startGain != endGain)
-        return toLevel (rampAndSumOfSquares (samples, numSamples, startGain, (endGain - startGain) / (float) numSamples), numSamples);
-
-    if (startGain != 1.0f)
-        return toLevel (scaleAndSumOfSquares (samples, numSamples, startGain), numSamples);
-
-    return measure (samples, numSamples);
+    // Reads only: nothing is written back when neither scaling nor ramping.
+    return scaledSumOfSquares<false, false> (const_cast<float*> (samples), numSamples, 1.0f, 0.0f);
 }
 
-float ChannelGain::measure (const float* samples, int numSamples) noexcept
+QW_CHANNEL_GAIN_CLONES
+float ChannelGain::scaleAndSumOfSquares (float* samples, int numSamples, float gain) noexcept
 {
-    return toLevel (sumOfSquares (samples, numSamples), numSamples);
+    return scaledSumOfSquares<true, false> (samples, numSamples, gain, 0.0f);
+}
+
+QW_CHANNEL_GAIN_CLONES
+float ChannelGain::rampAndSumOfSquares (float* samples, int numSamples, float startGain, float step) noexcept
+{
+    return scaledSumOfSquares<false, true> (samples, numSamples, startGain, step);
 }
 } // namespace GraphRender

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace GraphRender
 {
 /** The per-channel gain and level work done around every node, in one pass over the samples. */
@@ -10,12 +12,34 @@ public:
         (constant when the two are equal, nothing at all for a steady 1.0) and returns the
         RMS level of the result.
     */
-    static float applyAndMeasure (float* samples, int numSamples, float startGain, float endGain) noexcept;
+    static float applyAndMeasure (float* samples, int numSamples, float startGain, float endGain) noexcept
+    {
+        if (numSamples <= 0)
+            return 0.0f;
+
+        if (startGain != endGain)
+            return toLevel (rampAndSumOfSquares (samples, numSamples, startGain, (endGain - startGain) / (float) numSamples), numSamples);
+
+        if (startGain != 1.0f)
+            return toLevel (scaleAndSumOfSquares (samples, numSamples, startGain), numSamples);
+
+        return toLevel (sumOfSquares (samples, numSamples), numSamples);
+    }
 
     /** The RMS level of the samples. */
-    static float measure (const float* samples, int numSamples) noexcept;
+    static float measure (const float* samples, int numSamples) noexcept
+    {
+        return numSamples > 0 ? toLevel (sumOfSquares (samples, numSamples), numSamples) : 0.0f;
+    }
 
 private:
     ChannelGain() = delete;
+
+    static float toLevel (float sum, int numSamples) noexcept { return std::sqrt (sum / (float) numSamples); }
+
+    // Each returns the sum of the squares of the samples after the scaling (written back).
+    static float sumOfSquares (const float* samples, int numSamples) noexcept;
+    static float scaleAndSumOfSquares (float* samples, int numSamples, float gain) noexcept;
+    static float rampAndSumOfSquares (float* samples, int numSamples, float startGain, float step) noexcept;
 };
 } // namespace GraphRender

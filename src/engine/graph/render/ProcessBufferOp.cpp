@@ -18,6 +18,14 @@ namespace
         return slots;
     }
 
+    juce::Array<ProcessBufferOp::Source> padSources (juce::Array<ProcessBufferOp::Source> sources, int numInputs)
+    {
+        while (sources.size() < numInputs)
+            sources.add ({});
+
+        return sources;
+    }
+
     bool isAudioOutputProcessor (const Vornel::Processor* p)
     {
         const auto* io = dynamic_cast<const GraphProcessor::AudioGraphIOProcessor*> (p);
@@ -25,7 +33,8 @@ namespace
     }
 } // namespace
 
-ProcessBufferOp::ProcessBufferOp (const GraphNode::Ptr& n, const juce::Array<int>& slots, int numChans, int midi)
+ProcessBufferOp::ProcessBufferOp (const GraphNode::Ptr& n, const juce::Array<int>& slots, int numChans, int midi,
+                                  const juce::Array<Source>& sources)
     : node (n)
     , processor (n->getAudioPluginInstance())
     , audioSlots (padSlots (slots, numChans))
@@ -35,6 +44,7 @@ ProcessBufferOp::ProcessBufferOp (const GraphNode::Ptr& n, const juce::Array<int
     , midiSlot (midi)
     , isAudioOutputNode (isAudioOutputProcessor (n->getProcessor()))
     , isSubgraph (n->isSubgraph())
+    , inputSources (padSources (sources, numInputs))
     , channels ((size_t) numChannels)
 {
     jassert (processor != nullptr); // nodes with nothing to render get no op
@@ -80,12 +90,31 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
 
 void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
 {
-    auto& n = *node;
+    // The node's cells change only under the callback lock, which the caller holds: read the
+    // gains and write the levels of the whole block through one snapshot of them.
+    auto& cells = *node->cells;
+    auto* const* data = buffer.getArrayOfWritePointers();
 
     // The audio output node applies its input gains and mutes itself, once.
     if (! isAudioOutputNode)
-        for (int ch = 0; ch < numInputs; ++ch)
-            n.setInputRMS (ch, ChannelGain::applyAndMeasure (buffer.getWritePointer (ch), numSamples, n.getLastInputGain (ch), n.getInputGain (ch)));
+    {
+        for (int ch = 0; ch < juce::jmin (numInputs, cells.numInputs); ++ch)
+        {
+            const auto last = cells.lastInputGains[(size_t) ch].load (std::memory_order_relaxed);
+            const auto gain = cells.inputGains[(size_t) ch].load (std::memory_order_relaxed);
+            const auto& source = inputSources.getReference (ch);
+            float level;
+
+            // Same samples as an output measured earlier this block: same level, no second pass.
+            if (source.node != nullptr && last == 1.0f && gain == 1.0f)
+                level = source.node->getOutpputRMS (source.channel);
+            else
+                level = ChannelGain::applyAndMeasure (data[ch], numSamples, last, gain);
+
+            if (ch < cells.numInputLevels)
+                cells.inputRMS[(size_t) ch].set (level);
+        }
+    }
 
     const auto run = [&]
     {
@@ -106,9 +135,16 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         run();
     }
 
-    for (int ch = 0; ch < numOutputs; ++ch)
-        n.setOutputRMS (ch, ChannelGain::applyAndMeasure (buffer.getWritePointer (ch), numSamples, n.getLastGain (ch), n.getGain (ch)));
+    for (int ch = 0; ch < juce::jmin (numOutputs, cells.numOutputs); ++ch)
+    {
+        const auto level = ChannelGain::applyAndMeasure (data[ch], numSamples,
+                                                         cells.lastGains[(size_t) ch].load (std::memory_order_relaxed),
+                                                         cells.gains[(size_t) ch].load (std::memory_order_relaxed));
 
-    n.updateGain();
+        if (ch < cells.numOutputLevels)
+            cells.outputRMS[(size_t) ch].set (level);
+    }
+
+    node->updateGain();
 }
 } // namespace GraphRender

@@ -11,10 +11,22 @@ namespace GraphRender
 class ProcessBufferOp : public RenderOp
 {
 public:
+    /** An output channel of a node that runs earlier in the same op list. */
+    struct Source
+    {
+        const GraphNode* node = nullptr;
+        int channel = -1;
+    };
+
     /** audioSlots holds one slot per channel (inputs by channel number, then the outputs
         beyond the inputs); it is padded with slot 0 up to numChannels (at least 1).
+
+        inputSources may name, per input channel, an earlier node's output channel whose
+        samples (after its gain) reach this input unchanged: while the input gain stays at 1.0
+        the input level is then that output's level, already measured this block.
     */
-    ProcessBufferOp (const GraphNode::Ptr& node, const juce::Array<int>& audioSlots, int numChannels, int midiSlot);
+    ProcessBufferOp (const GraphNode::Ptr& node, const juce::Array<int>& audioSlots, int numChannels, int midiSlot,
+                     const juce::Array<Source>& inputSources = {});
 
     void perform (juce::AudioBuffer<float>& sharedBuffer,
                   const juce::OwnedArray<juce::MidiBuffer>& sharedMidiBuffers,
@@ -30,6 +42,7 @@ public:
     const juce::Array<int> audioSlots;
     const int numChannels, numInputs, numOutputs, midiSlot;
     const bool isAudioOutputNode, isSubgraph;
+    const juce::Array<Source> inputSources;
 
 private:
     juce::HeapBlock<float*> channels;

@@ -100,13 +100,23 @@ int ProcessorGraphBuilder::getNumMidiSlots() const noexcept { return (int) table
 
 void ProcessorGraphBuilder::indexConnections()
 {
+    const auto numNodes = (size_t) orderedNodes.size();
+    const auto numConnections = (size_t) graph.getNumConnections();
     std::unordered_map<juce::uint32, int> stepOf;
     std::vector<juce::uint32> numPortsAt;
+    stepOf.reserve (numNodes);
+    nodesById.reserve (numNodes);
+    numPortsAt.reserve (numNodes);
+    sourceNodesOf.reserve (numNodes);
+    nodeDelays.reserve (numNodes);
+    sourcesOf.reserve (numConnections);
+    consumersOf.reserve (numConnections);
 
     for (int step = 0; step < orderedNodes.size(); ++step)
     {
         auto* node = orderedNodes.getObjectPointerUnchecked (step);
         stepOf.emplace (node->nodeId, step);
+        nodesById.emplace (node->nodeId, node);
         numPortsAt.push_back (node->getProcessor()->getNumPorts());
     }
 
@@ -151,6 +161,7 @@ void ProcessorGraphBuilder::createOpsForNode (GraphNode& node, int step)
             maxInputLatency = juce::jmax (maxInputLatency, getNodeDelay (source));
 
     std::array<juce::Array<int>, Vornel::numPortTypeSlots> channelsToUse;
+    juce::Array<ProcessBufferOp::Source> inputSources;
 
     for (juce::uint32 p = 0; p < (juce::uint32) ports.ports.size(); ++p)
     {
@@ -164,8 +175,12 @@ void ProcessorGraphBuilder::createOpsForNode (GraphNode& node, int step)
 
         if (port.isInput)
         {
-            const auto slot = findSlotForInput (ports, p, step, maxInputLatency);
+            ProcessBufferOp::Source unchangedFrom;
+            const auto slot = findSlotForInput (ports, p, step, maxInputLatency, unchangedFrom);
             channelsToUse[(size_t) t].add (slot);
+
+            if (t == PortType::Audio)
+                inputSources.add (unchangedFrom);
 
             // The output of the same channel number is computed in place.
             if (c < ports.getOuts (t))
@@ -194,10 +209,12 @@ void ProcessorGraphBuilder::createOpsForNode (GraphNode& node, int step)
     ops.push_back (std::make_unique<ProcessBufferOp> (&node,
                                                       channelsToUse[(size_t) PortType::Audio],
                                                       juce::jmax (ports.getIns (PortType::Audio), ports.getOuts (PortType::Audio)),
-                                                      midiSlots.isEmpty() ? 0 : midiSlots.getFirst()));
+                                                      midiSlots.isEmpty() ? 0 : midiSlots.getFirst(),
+                                                      inputSources));
 }
 
-int ProcessorGraphBuilder::findSlotForInput (const NodePorts& ports, juce::uint32 port, int step, int maxInputLatency)
+int ProcessorGraphBuilder::findSlotForInput (const NodePorts& ports, juce::uint32 port, int step, int maxInputLatency,
+                                             ProcessBufferOp::Source& unchangedFrom)
 {
     const auto& info = ports.ports[port];
     const auto t = info.type;
@@ -253,6 +270,8 @@ int ProcessorGraphBuilder::findSlotForInput (const NodePorts& ports, juce::uint3
 
     if (needsDelay)
         addDelay (slot, maxInputLatency - sourceDelay);
+    else if (const auto producer = nodesById.find (source.node); producer != nodesById.end())
+        unchangedFrom = { producer->second, producer->second->getProcessor()->getChannelPort (source.port) };
 
     return slot;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/graph/GraphNode.h"
-#include "engine/graph/render/RenderOp.h"
+#include "engine/graph/render/ProcessBufferOp.h"
 
 #include <array>
 #include <set>
@@ -68,6 +68,7 @@ private:
     std::unordered_map<PortKey, std::vector<Consumer>> consumersOf; // (source node, source port) -> readers
     std::unordered_map<juce::uint32, std::vector<juce::uint32>> sourceNodesOf;
     std::unordered_map<juce::uint32, int> nodeDelays;
+    std::unordered_map<juce::uint32, const GraphNode*> nodesById;
     int totalLatency = 0;
 
     static PortKey keyOf (juce::uint32 node, juce::uint32 port) noexcept { return ((PortKey) node << 32) | port; }
@@ -75,7 +76,8 @@ private:
 
     void indexConnections();
     void createOpsForNode (GraphNode& node, int step);
-    int findSlotForInput (const NodePorts& ports, juce::uint32 port, int step, int maxInputLatency);
+    int findSlotForInput (const NodePorts& ports, juce::uint32 port, int step, int maxInputLatency,
+                          ProcessBufferOp::Source& unchangedFrom);
     int findSlotForMixedInput (const NodePorts& ports, juce::uint32 port, int step, int maxInputLatency,
                                const std::vector<Endpoint>& sources);
 

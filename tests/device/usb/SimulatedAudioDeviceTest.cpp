@@ -1,0 +1,250 @@
+#include "SimulatedUsb.h"
+#include "TestSupport.h"
+
+#include "device/TarvexModels.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <cmath>
+
+// The audio device of an emulated model, as the framework's ALSA type sees it: listed under the
+// model's display name while an interface of the model is plugged in, timed by the simulator's
+// JACK server, with a tone of its own on every input and a recorder on the outputs.
+
+namespace
+{
+const juce::String studio10 (TarvexModels::getModel (11).displayName);
+constexpr double toneAmplitude = 0.25;
+
+double toneFrequency (int input)
+{
+    return 375.0 * (input + 1);
+}
+
+/** The amplitude of the frequency in the samples (Goertzel). */
+double amplitudeAt (const float* samples, int count, double frequency, double rate)
+{
+    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    double previous = 0.0, beforePrevious = 0.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto current = samples[i] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+
+    const auto power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 2.0 * std::sqrt (juce::jmax (0.0, power)) / count;
+}
+
+/** Counts what the device asks for, keeps a stretch of its inputs and plays a sine on one output. */
+class Probe : public juce::AudioIODeviceCallback
+{
+public:
+    static constexpr int keptFrames = 9600;
+    static constexpr int skippedFrames = 9600; // the converters settle first
+
+    void audioDeviceAboutToStart (juce::AudioIODevice* device) override
+    {
+        rate = device->getCurrentSampleRate();
+    }
+
+    void audioDeviceStopped() override {}
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
+                                           int frames, const juce::AudioIODeviceCallbackContext&) override
+    {
+        const auto seen = (int) framesSeen.load();
+        const auto keepFrom = juce::jlimit (0, frames, skippedFrames - seen);
+        const auto keepTo = juce::jlimit (0, frames, skippedFrames + keptFrames - seen);
+
+        for (int channel = 0; channel < juce::jmin (numInputs, kept.getNumChannels()); ++channel)
+            for (int i = keepFrom; i < keepTo; ++i)
+                kept.setSample (channel, seen + i - skippedFrames, inputs[channel][i]);
+
+        for (int channel = 0; channel < numOutputs; ++channel)
+            juce::FloatVectorOperations::clear (outputs[channel], frames);
+
+        if (juce::isPositiveAndBelow (playedOutput, numOutputs))
+        {
+            for (int i = 0; i < frames; ++i)
+            {
+                outputs[playedOutput][i] = 0.5f * (float) std::sin (phase);
+                phase += 2.0 * juce::MathConstants<double>::pi * 1000.0 / rate;
+            }
+
+            phase = std::fmod (phase, 2.0 * juce::MathConstants<double>::pi);
+        }
+
+        framesSeen += frames;
+    }
+
+    bool hasKeptInputs() const { return framesSeen >= skippedFrames + keptFrames; }
+
+    /** The frames asked for per second of wall time, over a second or so, once the device that
+        was just opened runs steadily. */
+    double measureFrameRate() const
+    {
+        const auto openedAt = framesSeen.load();
+        qwtest::runMessageLoopUntil ([&]
+                                     { return framesSeen > openedAt; },
+                                     5000);
+        qwtest::runMessageLoopFor (300);
+        const auto startFrames = framesSeen.load();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        qwtest::runMessageLoopFor (1200);
+        return (double) (framesSeen.load() - startFrames) * 1000.0 / (juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    juce::AudioBuffer<float> kept{ 10, keptFrames };
+    std::atomic<juce::int64> framesSeen{ 0 };
+    int playedOutput = -1;
+    double rate = 0.0, phase = 0.0;
+};
+
+/** Timed like the JACK server, give or take what a loaded machine does to a second of it. */
+void expectTimedAt (double rate, double measured)
+{
+    EXPECT_GT (measured, rate * 0.8);
+    EXPECT_LT (measured, rate * 1.2);
+}
+
+std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    rate = reader->sampleRate;
+    auto buffer = std::make_unique<juce::AudioBuffer<float>> ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (buffer.get(), 0, (int) reader->lengthInSamples, 0, true, true);
+    return buffer;
+}
+} // namespace
+
+TEST (SimulatedAudioDevice, ListedUnderTheModelsNameWithItsChannelsAndTimedAt48k)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+        return;
+
+    std::unique_ptr<juce::AudioIODeviceType> alsa (juce::AudioIODeviceType::createAudioIODeviceType_ALSA());
+    alsa->scanForDevices();
+    ASSERT_TRUE (alsa->getDeviceNames (true).contains (studio10)) << alsa->getDeviceNames (true).joinIntoString (", ");
+    ASSERT_TRUE (alsa->getDeviceNames (false).contains (studio10));
+
+    std::unique_ptr<juce::AudioIODevice> device (alsa->createDevice (studio10, studio10));
+    ASSERT_NE (nullptr, device);
+    EXPECT_EQ (10, device->getInputChannelNames().size());
+    EXPECT_EQ (10, device->getOutputChannelNames().size());
+
+    juce::BigInteger channels;
+    channels.setRange (0, 32, true);
+    ASSERT_EQ (juce::String(), device->open (channels, channels, 48000.0, 256));
+    EXPECT_EQ (10, device->getActiveInputChannels().countNumberOfSetBits());
+    EXPECT_EQ (10, device->getActiveOutputChannels().countNumberOfSetBits());
+
+    Probe probe;
+    probe.playedOutput = 2;
+    device->start (&probe);
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return probe.hasKeptInputs(); },
+                                              10000));
+    EXPECT_DOUBLE_EQ (48000.0, device->getCurrentSampleRate());
+    expectTimedAt (48000.0, probe.measureFrameRate());
+
+    // Every input carries its own tone and nothing of the others'.
+    for (int input = 0; input < 10; ++input)
+    {
+        const auto* samples = probe.kept.getReadPointer (input);
+        EXPECT_NEAR (toneAmplitude, amplitudeAt (samples, Probe::keptFrames, toneFrequency (input), 48000.0), 0.01) << input;
+        EXPECT_LT (amplitudeAt (samples, Probe::keptFrames, toneFrequency ((input + 1) % 10), 48000.0), 0.01) << input;
+    }
+
+    // What is played to output 3 reaches the recorder there, and only there.
+    qwtest::TemporaryFolder folder;
+    const auto file = folder.getChildFile ("outputs.wav");
+    SimulatedUsb::send ("record 11 9600 " + file.getFullPathName());
+    device->stop();
+    device->close();
+
+    double recordedRate = 0.0;
+    const auto recording = readRecording (file, recordedRate);
+    ASSERT_NE (nullptr, recording);
+    EXPECT_EQ (10, recording->getNumChannels());
+    EXPECT_EQ (9600, recording->getNumSamples());
+    EXPECT_DOUBLE_EQ (48000.0, recordedRate);
+
+    for (int output = 0; output < 10; ++output)
+        EXPECT_NEAR (output == 2 ? 0.5 : 0.0, amplitudeAt (recording->getReadPointer (output), 9600, 1000.0, 48000.0), 0.02) << output;
+
+    // The device goes with the last interface of its model, and comes back with the next. The
+    // framework's ALSA type lists devices once: each look needs a new one.
+    const auto isListed = []
+    {
+        std::unique_ptr<juce::AudioIODeviceType> type (juce::AudioIODeviceType::createAudioIODeviceType_ALSA());
+        type->scanForDevices();
+        return type->getDeviceNames (false).contains (studio10);
+    };
+
+    SimulatedUsb::send ("unplug 11");
+    EXPECT_FALSE (isListed());
+    SimulatedUsb::send ("plug 11");
+    EXPECT_TRUE (isListed());
+}
+
+TEST (SimulatedAudioDevice, RateAndBufferSizeChangesTakeEffect)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "14" }))
+        return;
+
+    const juce::String compact (TarvexModels::getModel (14).displayName);
+    juce::AudioDeviceManager manager;
+    manager.getAvailableDeviceTypes();
+    manager.setCurrentAudioDeviceType ("ALSA", false);
+    ASSERT_EQ (juce::String ("ALSA"), manager.getCurrentAudioDeviceType());
+
+    Probe probe;
+    probe.playedOutput = 0;
+    manager.addAudioCallback (&probe);
+
+    struct Case
+    {
+        double rate;
+        int bufferSize;
+    };
+
+    // The interface runs at the rate asked for, whatever its JACK server's: the frames come at that rate.
+    for (const auto& c : { Case{ 44100.0, 512 }, Case{ 96000.0, 128 }, Case{ 48000.0, 1024 }, Case{ 88200.0, 480 } })
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz, " + juce::String (c.bufferSize) + " frames");
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.inputDeviceName = setup.outputDeviceName = compact;
+        setup.useDefaultInputChannels = setup.useDefaultOutputChannels = false;
+        setup.inputChannels.setRange (0, 32, true);
+        setup.outputChannels.setRange (0, 32, true);
+        setup.sampleRate = c.rate;
+        setup.bufferSize = c.bufferSize;
+        ASSERT_EQ (juce::String(), manager.setAudioDeviceSetup (setup, true));
+
+        auto* device = manager.getCurrentAudioDevice();
+        ASSERT_NE (nullptr, device);
+        EXPECT_EQ (compact, device->getName());
+        EXPECT_DOUBLE_EQ (c.rate, device->getCurrentSampleRate());
+        EXPECT_EQ (c.bufferSize, device->getCurrentBufferSizeSamples());
+        EXPECT_DOUBLE_EQ (c.rate, manager.getAudioDeviceSetup().sampleRate);
+        EXPECT_EQ (c.bufferSize, manager.getAudioDeviceSetup().bufferSize);
+        EXPECT_EQ (10, device->getActiveInputChannels().countNumberOfSetBits());
+        EXPECT_EQ (8, device->getActiveOutputChannels().countNumberOfSetBits());
+
+        expectTimedAt (c.rate, probe.measureFrameRate());
+    }
+
+    manager.removeAudioCallback (&probe);
+    manager.closeAudioDevice();
+}
