@@ -8,6 +8,7 @@
 // The helper lives with the USB tests; this program needs the same one.
 #include "../device/usb/SimulatedUsb.cpp"
 
+#include <algorithm>
 #include <atomic>
 
 // The real program's controllers with the real driver clients, the real libusb and the simulated
@@ -92,21 +93,6 @@ public:
 
     void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
     void audioDeviceStopped() override {}
-
-    /** The frames asked for per second of wall time, over a second or so, once the device that
-        was just opened runs steadily. */
-    double measureFrameRate()
-    {
-        counted = 0;
-        qwtest::runMessageLoopUntil ([this]
-                                     { return counted > 0; },
-                                     5000);
-        qwtest::runMessageLoopFor (300);
-        const auto startFrames = counted.load();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        qwtest::runMessageLoopFor (1200);
-        return (double) (counted.load() - startFrames) * 1000.0 / (juce::Time::getMillisecondCounterHiRes() - start);
-    }
 
     std::atomic<juce::int64> counted{ 0 };
 };
@@ -489,6 +475,78 @@ TEST_F (DevicesEndToEnd, AProjectChangeKeepsOneDeviceModel)
         << "the interface is not read again";
 }
 
+TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+        return;
+
+    startProgram();
+    juce::StringArray warnings;
+    devices->showWarning = [&] (const juce::String&, const juce::String& message) { warnings.add (message); };
+
+    // What an export of another session of this interface holds: input 2 on output 1, and
+    // output 1 at -12 dB. Arcs are not part of what an import replaces.
+    const auto exportOf = [&] (const std::function<void (juce::ValueTree&, juce::ValueTree&)>& edit)
+    {
+        auto driver = driverOf (11).createCopy();
+        driver.removeAllChildren (nullptr);
+        auto device = deviceOf (11).node().createCopy();
+        Vornel::MatrixState matrix (10, 10);
+        matrix.connect (1, 0);
+        device.removeChild (device.getChildWithName (Tags::matrix), nullptr);
+        device.appendChild (matrix.createValueTree(), nullptr);
+        device.getChildWithName (Tags::pins).getChild (10).setProperty (Tags::gain, -1200, nullptr);
+        edit (driver, device);
+
+        juce::ValueTree exported ("export");
+        exported.appendChild (driver, nullptr);
+        exported.appendChild (device, nullptr);
+        return exported;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::ValueTree&, juce::ValueTree&)> edit;
+        const char* warning;
+    };
+
+    const Case refused[] = {
+        { "no driver", [] (juce::ValueTree& d, juce::ValueTree&) { d = juce::ValueTree ("somethingElse"); }, "Exported data is not valid" },
+        { "another model's file", [] (juce::ValueTree&, juce::ValueTree& v) { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); }, "Driver doesn't support device settings." },
+        { "a buffer size of 0", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::bufferSize, 0, nullptr); }, "The buffer size \"0\" is not a buffer size." },
+    };
+
+    for (const auto& c : refused)
+    {
+        warnings.clear();
+        const auto mark = logSize();
+        devices->import (exportOf (c.edit));
+        qwtest::runMessageLoopFor (50);
+        EXPECT_EQ (juce::String (c.warning), warnings.joinIntoString ("|")) << c.what;
+        EXPECT_TRUE (requestsTo ("11", mark).empty()) << c.what << ": nothing reaches the interface";
+    }
+
+    warnings.clear();
+    const auto mark = logSize();
+    devices->import (exportOf ([] (juce::ValueTree&, juce::ValueTree&) {}));
+    qwtest::runMessageLoopFor (50);
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("|");
+
+    // The mixer once with the imported cell, then every output's volume again.
+    const auto sent = requestsTo ("11", mark);
+    ASSERT_FALSE (sent.empty());
+    const auto blocks = std::count_if (sent.begin(), sent.end(), [] (const Request& r)
+                                       { return r.bRequest == TarvexModels::Requests::mixerGainBlock; });
+    EXPECT_EQ (1, blocks);
+    EXPECT_EQ (blockWith (400, { { 10, "00000001" } }), std::find_if (sent.rbegin(), sent.rend(), [] (const Request& r)
+                                                                      { return r.bRequest == TarvexModels::Requests::mixerGainBlock; })
+                                                            ->data);
+    const auto writes = codecWrites (sent);
+    ASSERT_GE (writes.size(), 8u);
+    EXPECT_EQ (std::make_pair (0x040c, 0x010c), writes[writes.size() - 8]) << "output 1 at -12 dB";
+}
+
 TEST_F (DevicesEndToEnd, RateAndBufferSizeReachTheModelsAudioDevice)
 {
     if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
@@ -522,7 +580,7 @@ TEST_F (DevicesEndToEnd, RateAndBufferSizeReachTheModelsAudioDevice)
         EXPECT_DOUBLE_EQ (c.rate, manager.getAudioDeviceSetup().sampleRate);
         EXPECT_EQ (c.bufferSize, manager.getAudioDeviceSetup().bufferSize);
 
-        const auto measured = counter.measureFrameRate();
+        const auto measured = qwtest::measureFrameRate (counter.counted, c.rate);
         EXPECT_GT (measured, c.rate * 0.8);
         EXPECT_LT (measured, c.rate * 1.2);
     }

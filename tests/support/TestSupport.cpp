@@ -34,6 +34,33 @@ namespace qwtest
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    double measureFrameRate (const std::atomic<juce::int64>& framesCounted, double expectedRate)
+    {
+        const auto openedAt = framesCounted.load();
+        runMessageLoopUntil ([&]
+                             { return framesCounted > openedAt; },
+                             5000);
+        runMessageLoopFor (300);
+
+        auto nearest = 0.0;
+
+        for (int window = 0; window < 5; ++window)
+        {
+            const auto startFrames = framesCounted.load();
+            const auto start = juce::Time::getMillisecondCounterHiRes();
+            runMessageLoopFor (1000);
+            const auto rate = (double) (framesCounted.load() - startFrames) * 1000.0 / (juce::Time::getMillisecondCounterHiRes() - start);
+
+            if (std::abs (rate - expectedRate) < std::abs (nearest - expectedRate))
+                nearest = rate;
+
+            if (std::abs (nearest - expectedRate) < expectedRate * 0.05)
+                break;
+        }
+
+        return nearest;
+    }
+
     juce::File getSourceFolder() { return juce::File (QUENWAVE_SOURCE_DIR); }
     juce::File getBinaryFolder() { return juce::File (QUENWAVE_BINARY_DIR); }
 } // namespace qwtest

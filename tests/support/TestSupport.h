@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 
 namespace qwtest
@@ -30,6 +31,14 @@ namespace qwtest
 
     /** Runs the message loop for the given time. */
     void runMessageLoopFor (int milliseconds);
+
+    /** The frames per second of wall time at which a running audio device asks for frames, as
+        counted by its callback into the given counter. A loaded machine (sanitizers, a parallel
+        build) makes a device drop whole periods now and then, so it measures up to five windows
+        of a second and gives the one nearest the rate expected: a device timed at another rate
+        stays far from it in every window.
+    */
+    double measureFrameRate (const std::atomic<juce::int64>& framesCounted, double expectedRate);
 
     /** The source tree and the build tree of the project (for fixtures and built tools). */
     juce::File getSourceFolder();

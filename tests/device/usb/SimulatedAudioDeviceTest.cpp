@@ -85,21 +85,6 @@ public:
 
     bool hasKeptInputs() const { return framesSeen >= skippedFrames + keptFrames; }
 
-    /** The frames asked for per second of wall time, over a second or so, once the device that
-        was just opened runs steadily. */
-    double measureFrameRate() const
-    {
-        const auto openedAt = framesSeen.load();
-        qwtest::runMessageLoopUntil ([&]
-                                     { return framesSeen > openedAt; },
-                                     5000);
-        qwtest::runMessageLoopFor (300);
-        const auto startFrames = framesSeen.load();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        qwtest::runMessageLoopFor (1200);
-        return (double) (framesSeen.load() - startFrames) * 1000.0 / (juce::Time::getMillisecondCounterHiRes() - start);
-    }
-
     juce::AudioBuffer<float> kept{ 10, keptFrames };
     std::atomic<juce::int64> framesSeen{ 0 };
     int playedOutput = -1;
@@ -156,7 +141,7 @@ TEST (SimulatedAudioDevice, ListedUnderTheModelsNameWithItsChannelsAndTimedAt48k
                                               { return probe.hasKeptInputs(); },
                                               10000));
     EXPECT_DOUBLE_EQ (48000.0, device->getCurrentSampleRate());
-    expectTimedAt (48000.0, probe.measureFrameRate());
+    expectTimedAt (48000.0, qwtest::measureFrameRate (probe.framesSeen, 48000.0));
 
     // Every input carries its own tone and nothing of the others'.
     for (int input = 0; input < 10; ++input)
@@ -242,7 +227,7 @@ TEST (SimulatedAudioDevice, RateAndBufferSizeChangesTakeEffect)
         EXPECT_EQ (10, device->getActiveInputChannels().countNumberOfSetBits());
         EXPECT_EQ (8, device->getActiveOutputChannels().countNumberOfSetBits());
 
-        expectTimedAt (c.rate, probe.measureFrameRate());
+        expectTimedAt (c.rate, qwtest::measureFrameRate (probe.framesSeen, c.rate));
     }
 
     manager.removeAudioCallback (&probe);
