@@ -1,3 +1,14 @@
 #include "app/QuenwaveApplication.h"
+#include "gui/controlpanel/ControlPanelWindowFactory.h"
 
-START_JUCE_APPLICATION (QuenwaveApplication)
+/** The program: the application with its windows. */
+class QuenwaveProgram : public QuenwaveApplication
+{
+public:
+    QuenwaveProgram()
+        : QuenwaveApplication (std::make_unique<ControlPanelWindowFactory>())
+    {
+    }
+};
+
+START_JUCE_APPLICATION (QuenwaveProgram)

@@ -19,8 +19,9 @@ namespace
     const juce::String mainWindowVisibleKey ("mainWindowVisible");
 } // namespace
 
-ApplicationController::ApplicationController (World& w)
+ApplicationController::ApplicationController (World& w, std::unique_ptr<WindowFactory> factory)
     : world (w)
+    , windowFactory (std::move (factory))
 {
 }
 
@@ -69,7 +70,12 @@ void ApplicationController::initialize()
     snapshotsController = std::make_unique<SnapshotsController>();
     snapshotsController->initialize (world);
 
-    lookAndFeel = std::make_unique<juce::LookAndFeel_V4>();
+    if (windowFactory != nullptr)
+        lookAndFeel = windowFactory->createLookAndFeel();
+
+    if (lookAndFeel == nullptr)
+        lookAndFeel = std::make_unique<juce::LookAndFeel_V4>();
+
     juce::LookAndFeel::setDefaultLookAndFeel (lookAndFeel.get());
 
     windowManager = std::make_unique<WindowManager> (*this);
@@ -115,27 +121,35 @@ void ApplicationController::run()
 
     engineController->activate();
 
-    if (auto* props = world.getPropertiesFile())
-    {
+    auto* props = world.getPropertiesFile();
+
+    if (props != nullptr)
         windowManager->restoreSettings (*props);
 
-        if (props->getBoolValue (rackWindowVisibleKey, false))
-            commandManager->invokeDirectly (Commands::showPluginHost, false);
-        else
-            engineController->setEffectsProcessingEnabled (false);
-    }
-    else
+    if (windowFactory != nullptr)
     {
-        engineController->setEffectsProcessingEnabled (false);
+        if (auto* mainWindow = windowManager->presentWindow (windowFactory->createMainWindow (*this), WindowManager::controlPanelWindow))
+            mainWindow->stabilizeContent();
     }
+
+    if (props != nullptr && props->getBoolValue (rackWindowVisibleKey, false))
+        commandManager->invokeDirectly (Commands::showPluginHost, false);
+    else
+        engineController->setEffectsProcessingEnabled (false);
 }
 
 void ApplicationController::storeWindowVisibility()
 {
+    const auto isShown = [this] (int windowType)
+    {
+        auto* window = windowManager->getWindowOfType (windowType);
+        return window != nullptr && window->isVisible() && window->isOnDesktop();
+    };
+
     if (auto* props = world.getPropertiesFile())
     {
-        props->setValue (rackWindowVisibleKey, false);
-        props->setValue (mainWindowVisibleKey, false);
+        props->setValue (rackWindowVisibleKey, isShown (WindowManager::pluginHostWindow));
+        props->setValue (mainWindowVisibleKey, isShown (WindowManager::controlPanelWindow));
     }
 }
 
@@ -237,6 +251,17 @@ void ApplicationController::stabilizeWindows()
 
 void ApplicationController::showControlPanel()
 {
+    if (windowManager == nullptr)
+        return;
+
+    if (auto* window = windowManager->getWindowOfType (WindowManager::controlPanelWindow))
+    {
+        window->setVisible (true);
+        window->toFront (true);
+
+        if (auto* props = world.getPropertiesFile())
+            props->setValue (mainWindowVisibleKey, window->isVisible());
+    }
 }
 
 juce::ValueTree ApplicationController::createGuiState() const
@@ -275,6 +300,18 @@ bool ApplicationController::perform (const InvocationInfo& info)
             return true;
 
         case Commands::showPluginHost:
+            if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+            {
+                if (! host->isActiveWindow())
+                {
+                    host->stabilizeContent();
+                    host->toFront (true);
+                }
+
+                return true;
+            }
+
+            // The host window itself comes with the plug-in host's views.
             if (! engineController->isActive())
                 engineController->activate();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseController.h"
+#include "app/WindowManager.h"
 #include "model/Device.h"
 #include "model/Driver.h"
 #include "model/Project.h"
@@ -10,7 +11,6 @@
 class CommandManager;
 class EngineController;
 class SnapshotsController;
-class WindowManager;
 class World;
 
 /** Owns the current project and the tree of controllers, and fixes the order in which they are
@@ -19,7 +19,22 @@ class World;
 class ApplicationController : public juce::ApplicationCommandTarget
 {
 public:
-    explicit ApplicationController (World& world);
+    /** What the windows are made of. The views live in the layers above this one, so the program
+        hands the controller a factory; without one the controller runs without windows (tests).
+    */
+    class WindowFactory
+    {
+    public:
+        virtual ~WindowFactory() = default;
+
+        /** The look installed as the framework's default while the controller lives. */
+        virtual std::unique_ptr<juce::LookAndFeel> createLookAndFeel() = 0;
+
+        /** The control-panel window, not yet on the screen. */
+        virtual std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController& controller) = 0;
+    };
+
+    explicit ApplicationController (World& world, std::unique_ptr<WindowFactory> windowFactory = nullptr);
     ~ApplicationController() override;
 
     /** Builds everything below the controller; a second call does nothing. */
@@ -44,6 +59,8 @@ public:
     void selectDriver (const Driver& driver);
     void updateProject (const Project& project);
     void stabilizeWindows();
+
+    /** Brings the control-panel window forward (a second launch of the program asks for it). */
     void showControlPanel();
     juce::ValueTree createGuiState() const;
     void loadSnapshot (const juce::ValueTree& snapshot);
@@ -80,6 +97,7 @@ private:
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<Project> project;
+    std::unique_ptr<WindowFactory> windowFactory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationController)
 };

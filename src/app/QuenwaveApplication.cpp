@@ -5,6 +5,11 @@
 #include "app/World.h"
 
 QuenwaveApplication::QuenwaveApplication() = default;
+
+QuenwaveApplication::QuenwaveApplication (std::unique_ptr<ApplicationController::WindowFactory> factory)
+    : windowFactory (std::move (factory))
+{
+}
 QuenwaveApplication::~QuenwaveApplication() = default;
 
 const juce::String QuenwaveApplication::getApplicationName() { return "Quenwave"; }
@@ -44,7 +49,7 @@ void QuenwaveApplication::initializeWorld()
     world = std::make_unique<World>();
     world->restorePersistentSettings();
 
-    controller = std::make_unique<ApplicationController> (*world);
+    controller = std::make_unique<ApplicationController> (*world, std::move (windowFactory));
     controller->initialize();
 }
 

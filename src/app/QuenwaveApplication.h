@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/ApplicationController.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class ApplicationController;
 class ExternalRequests;
 class World;
 
@@ -11,6 +12,9 @@ class QuenwaveApplication : public juce::JUCEApplication
 {
 public:
     QuenwaveApplication();
+
+    /** An application whose controller makes its windows with the given factory. */
+    explicit QuenwaveApplication (std::unique_ptr<ApplicationController::WindowFactory> windowFactory);
     ~QuenwaveApplication() override;
 
     const juce::String getApplicationName() override;
@@ -33,6 +37,7 @@ public:
 private:
     void initializeWorld();
 
+    std::unique_ptr<ApplicationController::WindowFactory> windowFactory;
     std::unique_ptr<World> world;
     std::unique_ptr<ApplicationController> controller;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

@@ -5,6 +5,8 @@
 #include "app/EngineController.h"
 #include "model/Tags.h"
 
+#include <iterator>
+
 namespace
 {
     juce::ValueTree addDriver (Project project, const juce::Uuid& uuid)
@@ -201,33 +203,118 @@ TEST_F (ApplicationControllerTest, ChildrenTolerateDeactivationBeforeActivation)
     EXPECT_NE (nullptr, storedXml ("lastProject"));
 }
 
-TEST_F (ApplicationControllerTest, CommandsHaveInformationAndAboutIsLeftToTheApplication)
+TEST_F (ApplicationControllerTest, EveryCommandHasItsInformation)
 {
     build();
+
+    struct Expected
+    {
+        juce::CommandID id;
+        const char* name;
+        const char* description;
+        const char* category;
+        juce::KeyPress key;
+        int flags;
+    };
+
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    const Expected expected[] = {
+        { Commands::quit, "Quit", "Exit the application", "Application", {}, 0 },
+        { Commands::showAbout, "About", "Shows the about window", "Application", {}, 0 },
+        { Commands::showCueList, "Cue List", "Shows the cue list editor", "GUI", {}, 0 },
+        { Commands::showGraphEditor, "Audio Graph", "Shows the visual audio graph", "GUI", {}, 0 },
+        { Commands::showGlobalSnapshots, "Snapshots", "Shows the Global Snapshots Window", "GUI", {}, 0 },
+        { Commands::showPluginHost, "Plugin Host", "Shows the plugin host", "Application", {}, 0 },
+        { Commands::showPreferences, "Preferences", "Shows the preferences window", "Application", {}, 0 },
+        { Commands::openGraphDocument, "Open Graph Document", "Opens graph from file", "Development", {}, 0 },
+        { Commands::saveGraphDocument, "Save Graph Document", "Saves the current graph", "Development", {}, 0 },
+        { Commands::captureGlobalSnapshot, "Capture Global Snapshot", "Captures A Global Snapshot with the Current Engine State", "Snapshots", juce::KeyPress ('g', cmd, 0), 32 },
+        { Commands::newProject, "New Project", "Create a new project", "Project", juce::KeyPress ('n', cmd, 0), 32 },
+        { Commands::openProject, "Open Project", "Open an existing project from disk", "Project", juce::KeyPress ('o', cmd, 0), 32 },
+        { Commands::saveProject, "Save Project", "Save the project to disk", "Project", juce::KeyPress ('s', cmd, 0), 32 },
+        { Commands::saveProjectAs, "Save Project As...", "Save the project as a different file", "Project", juce::KeyPress ('s', cmd | juce::ModifierKeys::shiftModifier, 0), 32 },
+        { Commands::showHostInputPatches, "Plugins Input Patches", "Shows the input patches tab in the plugin host", "PatchBay", {}, 32 },
+        { Commands::showHostOutputPatches, "Plugins Output Patches", "", "PatchBay", {}, 32 },
+        { Commands::showHostUnitPatches, "Plugins Unit Patches", "", "PatchBay", {}, 32 },
+    };
+
     juce::Array<juce::CommandID> commands;
     controller->getAllCommands (commands);
-    ASSERT_EQ (17, commands.size());
-    EXPECT_EQ (Commands::quit, commands.getFirst());
+    ASSERT_EQ ((int) std::size (expected), commands.size());
 
-    for (const auto id : commands)
+    for (int i = 0; i < commands.size(); ++i)
     {
-        juce::ApplicationCommandInfo info (id);
-        controller->getCommandInfo (id, info);
-        EXPECT_TRUE (info.shortName.isNotEmpty()) << id;
-        EXPECT_TRUE (info.categoryName.isNotEmpty()) << id;
+        const auto& e = expected[i];
+        SCOPED_TRACE (e.name);
+        EXPECT_EQ (e.id, commands[i]) << "listed in order";
+
+        juce::ApplicationCommandInfo info (e.id);
+        controller->getCommandInfo (e.id, info);
+        EXPECT_EQ (juce::String (e.name), info.shortName);
+        EXPECT_EQ (juce::String (e.description), info.description);
+        EXPECT_EQ (juce::String (e.category), info.categoryName);
+        EXPECT_EQ (e.flags, info.flags);
+
+        if (e.key.isValid())
+        {
+            ASSERT_EQ (1, info.defaultKeypresses.size());
+            EXPECT_EQ (e.key, info.defaultKeypresses[0]);
+            EXPECT_EQ (e.id, controller->getCommandManager()->getKeyMappings()->findCommandForKeyPress (e.key)) << "mapped at start";
+        }
+        else
+        {
+            EXPECT_TRUE (info.defaultKeypresses.isEmpty());
+        }
     }
 
-    juce::ApplicationCommandInfo save (Commands::saveProjectAs);
-    controller->getCommandInfo (Commands::saveProjectAs, save);
-    ASSERT_EQ (1, save.defaultKeypresses.size());
-    EXPECT_EQ (juce::KeyPress ('s', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier, 0), save.defaultKeypresses[0]);
-    EXPECT_EQ (32, save.flags);
+    // Other ids are left alone.
+    juce::ApplicationCommandInfo other (0x60001);
+    other.shortName = "untouched";
+    controller->getCommandInfo (0x60001, other);
+    EXPECT_EQ (juce::String ("untouched"), other.shortName);
+}
 
-    EXPECT_FALSE (controller->perform (juce::ApplicationCommandTarget::InvocationInfo (Commands::showAbout)));
-    EXPECT_TRUE (controller->perform (juce::ApplicationCommandTarget::InvocationInfo (Commands::showHostOutputPatches)));
+TEST_F (ApplicationControllerTest, PerformTakesWhatItHandlesAndLeavesAboutToTheApplication)
+{
+    build();
+    const auto perform = [this] (juce::CommandID id)
+    { return controller->perform (juce::ApplicationCommandTarget::InvocationInfo (id)); };
+
+    EXPECT_FALSE (perform (Commands::showAbout));
+    EXPECT_FALSE (perform (0x60001));
+
+    // Their windows, documents and controllers come with later parts of the program: each does
+    // nothing and reports itself performed, so the framework does not pass it on.
+    for (const auto id : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showGraphEditor, Commands::showPreferences,
+                           Commands::openGraphDocument, Commands::saveGraphDocument, Commands::captureGlobalSnapshot,
+                           Commands::newProject, Commands::openProject, Commands::saveProject, Commands::saveProjectAs,
+                           Commands::showHostInputPatches, Commands::showHostOutputPatches, Commands::showHostUnitPatches })
+        EXPECT_TRUE (perform (id)) << id;
+
+    EXPECT_EQ (0, controller->getWindowManager()->getNumWindows());
+    EXPECT_EQ (0, controller->getCurrentProject().node().getChildWithName (Tags::snapshots).getNumChildren());
 
     EXPECT_FALSE (controller->getEngineController()->isEffectsProcessingEnabled());
     EXPECT_TRUE (controller->getCommandManager()->invokeDirectly (Commands::showPluginHost, false));
     EXPECT_TRUE (controller->getEngineController()->isActive());
     EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
+}
+
+TEST_F (ApplicationControllerTest, QuitIsTheApplicationsQuitRequest)
+{
+    build();
+
+    // The framework's application object, as far as the quit request goes.
+    struct RecordingApplication : juce::JUCEApplication
+    {
+        const juce::String getApplicationName() override { return "test"; }
+        const juce::String getApplicationVersion() override { return "0"; }
+        void initialise (const juce::String&) override {}
+        void shutdown() override {}
+        void systemRequestedQuit() override { ++requests; }
+        int requests = 0;
+    } application;
+
+    EXPECT_TRUE (controller->getCommandManager()->invokeDirectly (Commands::quit, false));
+    EXPECT_EQ (1, application.requests);
 }
