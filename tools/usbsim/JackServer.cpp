@@ -33,7 +33,9 @@ bool JackServer::start (const std::string& serverName, const std::string& logPat
     g_free (found);
 
     const auto rate = std::to_string (sampleRate), period = std::to_string (periodFrames);
-    std::vector<std::string> arguments{ program, "--no-realtime", "-n", name, "-d", "dummy", "-r", rate, "-p", period, "-C", "0", "-P", "0" };
+    // A client that registers while the machine is loaded (sanitized tests in parallel) can take
+    // longer than the server's default half second; the server would then turn it away.
+    std::vector<std::string> arguments{ program, "--no-realtime", "-t", "5000", "-n", name, "-d", "dummy", "-r", rate, "-p", period, "-C", "0", "-P", "0" };
     std::vector<char*> argv;
 
     for (auto& argument : arguments)

@@ -2,6 +2,7 @@
 
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "engine/graph/GraphProcessor.h"
+#include "engine/plugins/PluginWrapper.h"
 
 namespace
 {
@@ -99,6 +100,10 @@ GraphNode::~GraphNode() = default;
 
 juce::AudioPluginInstance* GraphNode::getAudioPluginInstance() const noexcept
 {
+    // A loaded plug-in renders itself; its wrapper only lends it the port model.
+    if (auto* wrapper = dynamic_cast<PluginWrapper*> (processor.get()))
+        return wrapper->getWrappedAudioPluginInstance();
+
     return processor.get();
 }
 

@@ -43,7 +43,10 @@ GraphProcessor::~GraphProcessor()
     clearRenderingSequence();
 
     for (auto* node : nodes)
+    {
+        node->getProcessor()->removeListener (this);
         node->setParentGraph (nullptr);
+    }
 
     nodes.clear();
     connections.clear();
@@ -111,6 +114,7 @@ GraphNode* GraphProcessor::addNode (Vornel::Processor* processor, juce::uint32 n
 
     node->prepare (getSampleRate(), getBlockSize(), this);
     nodes.add (node);
+    processor->addListener (this);
     triggerAsyncUpdate();
     return node.get();
 }
@@ -124,6 +128,7 @@ bool GraphProcessor::removeNode (juce::uint32 nodeId)
         if (nodes.getUnchecked (i)->nodeId == nodeId)
         {
             // Not unprepared: the op list playing now still holds it, until the rebuild.
+            nodes.getUnchecked (i)->getProcessor()->removeListener (this);
             nodes.getUnchecked (i)->setParentGraph (nullptr);
             nodes.remove (i);
             triggerAsyncUpdate();
@@ -397,6 +402,12 @@ void GraphProcessor::clearRenderingSequence()
 void GraphProcessor::handleAsyncUpdate()
 {
     buildRenderingSequence();
+}
+
+void GraphProcessor::audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails& details)
+{
+    if (details.latencyChanged)
+        triggerAsyncUpdate();
 }
 
 //==============================================================================

@@ -16,7 +16,8 @@
     under that lock.
 */
 class GraphProcessor : public Vornel::Processor,
-                       public juce::AsyncUpdater
+                       public juce::AsyncUpdater,
+                       private juce::AudioProcessorListener
 {
 public:
     class AudioGraphIOProcessor;
@@ -150,6 +151,10 @@ private:
     const juce::MidiBuffer* graphInputMidi = nullptr;
     juce::MidiBuffer graphOutputMidi;
     int blockOffset = 0; // of the piece being rendered, within graphInputAudio and graphInputMidi
+
+    // A node's processor that changes its latency needs the delays around it compiled again.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails& details) override;
 
     int findConnection (const Vornel::Arc& arc) const noexcept;
     int findInsertionIndex (const Vornel::Arc& arc) const noexcept;

@@ -1,5 +1,10 @@
 #include "GraphTestProcessor.h"
 
+#include "../player/TestAudioDevice.h"
+
+#include "engine/graph/AudioGraphIOProcessor.h"
+#include "engine/player/GraphPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,4 +236,49 @@ TEST (RealtimeSafety, EditsAndRebuildsWhileTheAudioThreadPlays)
     stop = true;
     renderer.join();
     EXPECT_TRUE (allFinite);
+}
+
+TEST (RealtimeSafety, PlayerCallbackAllocatesNothing)
+{
+    // A device wider than the framework's allocation-free buffers, more inputs than outputs,
+    // metering through a matrix, MIDI arriving, and blocks longer than the device announced.
+    constexpr int numInputs = 40, numOutputs = 36, longestBlock = 3000;
+
+    GraphProcessor graph;
+    auto* in = graph.addNode (new GraphProcessor::AudioGraphIOProcessor (GraphProcessor::AudioGraphIOProcessor::AudioInput));
+    auto* out = graph.addNode (new GraphProcessor::AudioGraphIOProcessor (GraphProcessor::AudioGraphIOProcessor::AudioOutput));
+    auto* midiIn = graph.addNode (new GraphProcessor::AudioGraphIOProcessor (GraphProcessor::AudioGraphIOProcessor::MidiInput));
+    auto* synth = graph.addNode (new TestProcessor ({ 0, 2, 0, true, false }));
+    graph.addConnection (midiIn->nodeId, 0, synth->nodeId, (juce::uint32) synth->getMidiInputPort());
+
+    GraphPlayer player;
+    playertest::TestAudioDevice device (numInputs, numOutputs, 48000.0, 256);
+    player.audioDeviceAboutToStart (&device);
+    player.setRootGraph (&graph);
+    in->connectAudioTo (out);
+    synth->connectAudioTo (out);
+    graph.buildRenderingSequence();
+
+    Vornel::MatrixState matrix (numInputs, numOutputs);
+    matrix.connect (0, 0);
+    matrix.connect (39, 35);
+    player.setConnectionMatrix (matrix);
+
+    const auto inputs = playertest::constantInputs (numInputs, longestBlock);
+    juce::AudioBuffer<float> outputs (numOutputs, longestBlock);
+
+    for (int i = 0; i < 20; ++i)
+        player.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, 60, 1.0f).withTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001));
+
+    const auto count = allocationsOnRenderingThread ([&]
+                                                     {
+        for (int i = 0; i < 100; ++i)
+            player.audioDeviceIOCallbackWithContext (inputs.getArrayOfReadPointers(), numInputs, outputs.getArrayOfWritePointers(),
+                                                     numOutputs, i % 10 == 9 ? longestBlock : 256, {}); });
+
+    EXPECT_EQ (count, 0);
+    EXPECT_FLOAT_EQ (outputs.getSample (35, 0), 3.6f);
+    EXPECT_NEAR (player.getInputRMS (35), 4.0f, 1.0e-5f);
+    player.setRootGraph (nullptr);
+    player.audioDeviceStopped();
 }
