@@ -59,4 +59,11 @@ target_compile_definitions(juce_lib PUBLIC
 
 # The framework's own code is not ours to warn about.
 target_compile_options(juce_lib PRIVATE -w)
+
+# The LV2 host's bundled C libraries call through function pointers of other types, which clang's
+# sanitizer (the fuzz builds) stops at; that is the framework's code, not ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QUENWAVE_SANITIZE MATCHES "undefined")
+    set_source_files_properties("${QUENWAVE_JUCE_MODULES}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp"
+        PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+endif()
 target_link_libraries(juce_lib PUBLIC PkgConfig::QUENWAVE_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)

@@ -26,7 +26,21 @@ Settings::Settings()
 
 Settings::Settings (const juce::PropertiesFile::Options& options)
 {
+    setAsideIfDamaged (options.getDefaultFile());
     properties.setStorageParameters (options);
+}
+
+void Settings::setAsideIfDamaged (const juce::File& file)
+{
+    // The framework's reader overruns its buffer on a file that ends inside a multi-byte
+    // character, as a crash during a write can leave it. Such a file is kept beside the new one
+    // for whoever wants to look at it, and the program starts fresh.
+    juce::MemoryBlock bytes;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || DataModel::isValidText (bytes.getData(), bytes.getSize()))
+        return;
+
+    file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged"));
 }
 
 Settings::~Settings() = default;

@@ -27,6 +27,8 @@ public:
     void setCurrentDevice (const juce::Uuid& uuid);
 
 private:
+    static void setAsideIfDamaged (const juce::File& file);
+
     juce::ApplicationProperties properties;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Settings)

@@ -1,6 +1,9 @@
 #include "model/DataModel.h"
 #include "model/Slugs.h"
 
+#include <algorithm>
+#include <limits>
+
 juce::var DataModel::toJSON() const
 {
     return {};
@@ -43,4 +46,33 @@ juce::Uuid DataModel::parseUuid (const juce::String& text)
     // The framework's own parser takes every letter as a digit; only real hex digits count here,
     // and only as many as a UUID holds.
     return juce::Uuid (text.retainCharacters ("0123456789abcdefABCDEF").substring (0, 32).paddedRight ('0', 32));
+}
+
+bool DataModel::isValidText (const void* data, size_t numBytes)
+{
+    if (data == nullptr)
+        return numBytes == 0;
+
+    const auto length = (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max() - 1);
+    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), length);
+}
+
+std::unique_ptr<juce::XmlElement> DataModel::parseXml (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0 || ! isValidText (data, numBytes))
+        return nullptr;
+
+    const auto* text = static_cast<const char*> (data);
+    const auto length = std::find (text, text + numBytes, '\0') - text;
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) juce::jmin ((size_t) length, (size_t) std::numeric_limits<int>::max() - 1)));
+}
+
+std::unique_ptr<juce::XmlElement> DataModel::parseXmlFile (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return nullptr;
+
+    return parseXml (bytes.getData(), bytes.getSize());
 }

@@ -27,4 +27,16 @@ public:
         letters) is skipped, and missing digits count as zero.
     */
     static juce::Uuid parseUuid (const juce::String& text);
+
+    /** XML from bytes that came from a file or the user: only text that is valid UTF-8 up to its
+        first zero byte is parsed (the framework's parser reads past the end of a buffer that ends
+        inside a multi-byte character). Null for anything else.
+    */
+    static std::unique_ptr<juce::XmlElement> parseXml (const void* data, size_t numBytes);
+
+    /** The same for a file's contents; null when it cannot be read. */
+    static std::unique_ptr<juce::XmlElement> parseXmlFile (const juce::File& file);
+
+    /** Is this text valid UTF-8 up to its end or its first zero byte? */
+    static bool isValidText (const void* data, size_t numBytes);
 };

@@ -114,7 +114,7 @@ bool Device::restoreSettings()
     if (file == juce::File() || ! file.existsAsFile())
         return false;
 
-    const auto xml = juce::parseXML (file);
+    const auto xml = parseXmlFile (file);
 
     if (xml == nullptr)
         return false;

@@ -1,6 +1,7 @@
 #include "model/MatrixState.h"
 
 #include <cstring>
+#include <string>
 
 namespace Vornel
 {
@@ -56,8 +57,19 @@ namespace Vornel
 
     juce::String MatrixState::toBinaryString() const
     {
-        const auto text = bits.toString (2);
-        return text.isEmpty() ? juce::String ("0") : text;
+        // Written out here: the framework's base-2 conversion shifts the whole number once per
+        // digit, which takes minutes for the largest grid with its last switch on.
+        const auto highest = bits.getHighestBit();
+
+        if (highest < 0)
+            return "0";
+
+        std::string digits ((size_t) highest + 1, '0');
+
+        for (auto bit = bits.findNextSetBit (0); bit >= 0; bit = bits.findNextSetBit (bit + 1))
+            digits[(size_t) (highest - bit)] = '1';
+
+        return juce::String (digits);
     }
 
     juce::ValueTree MatrixState::createValueTree (const juce::String& name) const

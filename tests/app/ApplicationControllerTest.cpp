@@ -89,15 +89,18 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
     juce::MemoryBlock noise (4096);
     random.fillBitsRandomly (noise.getData(), noise.getSize());
 
-    const juce::String damaged[] = {
-        noise.toString(),
+    // Random bytes, a last project cut short, a file cut short, and a file that ends inside a
+    // multi-byte character (the framework's reader ran past the end of such a file).
+    const std::string damaged[] = {
+        std::string (static_cast<const char*> (noise.getData()), noise.getSize()),
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\" val=\"&lt;cpanel&gt;&lt;drivers\"/></PROPERTIES>",
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"",
+        "<\xba\xba\xed",
     };
 
     for (const auto& content : damaged)
     {
-        propertiesFile().replaceWithData (content.toRawUTF8(), content.getNumBytesAsUTF8());
+        propertiesFile().replaceWithData (content.data(), content.size());
         start();
         EXPECT_TRUE (controller->getCurrentProject().node().isEquivalentTo (Project().node()));
         EXPECT_FALSE (controller->getEngineController()->isEffectsProcessingEnabled());

@@ -89,3 +89,21 @@ TEST (MatrixState, HostileTreesGiveABoundedMatrix)
         EXPECT_LE (matrix.getBits().getHighestBit(), matrix.getNumRows() * matrix.getNumColumns() - 1) << c.what;
     }
 }
+
+TEST (MatrixState, TheLargestGridWithItsLastSwitchOnRoundTrips)
+{
+    // Its tree form is a million digits; writing it took minutes with the framework's conversion.
+    constexpr auto size = MatrixState::maxDimension;
+    MatrixState matrix (size, size);
+    matrix.connect (size - 1, size - 1);
+    matrix.connect (0, 0);
+
+    const auto text = matrix.toBinaryString();
+    ASSERT_EQ (size * size, text.length());
+    EXPECT_EQ ('1', text[0]);
+    EXPECT_EQ ('1', text.getLastCharacter());
+
+    MatrixState again;
+    again.restoreFromValueTree (matrix.createValueTree());
+    EXPECT_TRUE (again == matrix);
+}

@@ -1,3 +1,4 @@
+#include "model/DataModel.h"
 #include "model/DataPath.h"
 #include "model/Device.h"
 #include "model/Driver.h"
@@ -191,11 +192,43 @@ TEST (Device, NamesThatCannotNameAFileSafelyAreNeverWritten)
 TEST (Device, BrokenSettingsFileLeavesTheDeviceAsBuilt)
 {
     DataFolders folders;
-    DataPath::getDefaultDevicesPath().getChildFile ("Broken.xml").replaceWithText ("<device><matrix");
+    const auto file = DataPath::getDefaultDevicesPath().getChildFile ("Broken.xml");
 
-    Device device;
-    device.node().setProperty ("name", "Broken", nullptr);
-    const auto before = device.node().createCopy();
-    EXPECT_FALSE (device.restoreSettings());
-    EXPECT_TRUE (before.isEquivalentTo (device.node()));
+    // Cut short; and ending inside a multi-byte character, which the framework's reader overran.
+    for (const std::string content : { "<device><matrix", "<\xba\xba\xed" })
+    {
+        file.replaceWithData (content.data(), content.size());
+
+        Device device;
+        device.node().setProperty ("name", "Broken", nullptr);
+        const auto before = device.node().createCopy();
+        EXPECT_FALSE (device.restoreSettings());
+        EXPECT_TRUE (before.isEquivalentTo (device.node()));
+    }
+}
+
+TEST (DataModel, ParsesXmlOnlyFromValidText)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* expectedTag;
+    };
+
+    const Case cases[] = {
+        { "<device name=\"Tarvex\"/>", "device" },
+        { std::string ("<device/>\0<other/>", 18), "device" },
+        { "<device name=\"\xc3\xa9\"/>", "device" },
+        { "<device name=\"\xc3\"/>", nullptr },
+        { "<\xba\xba\xed", nullptr },
+        { "", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto xml = DataModel::parseXml (c.bytes.data(), c.bytes.size());
+
+        const juce::String tag = xml != nullptr ? xml->getTagName() : juce::String();
+        EXPECT_EQ (juce::String (c.expectedTag), tag) << c.bytes;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/documents/GraphController.h"
 #include "engine/plugins/PluginManager.h"
+#include "model/DataModel.h"
 
 #include <iostream>
 
@@ -22,7 +23,7 @@ juce::String GraphDocument::getDocumentTitle()
 
 juce::Result GraphDocument::loadDocument (const juce::File& file)
 {
-    const auto xml = juce::parseXML (file);
+    const auto xml = DataModel::parseXmlFile (file);
 
     if (xml == nullptr || xml->getTagName() != "graph") // exactly: the framework's tag test ignores case
         return juce::Result::fail ("Not a valid file");

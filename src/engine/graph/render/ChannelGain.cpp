@@ -5,8 +5,9 @@
 
 // The gain and level pass runs for every channel of every node in every block, so it works on
 // eight lanes at a time. On x86-64 Linux (outside sanitizer builds) the compiler also makes an
-// AVX2 version of each loop, picked at load time on processors that have it.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+// AVX2 version of each loop, picked at load time on processors that have it. Clang (the fuzz
+// builds) wants the clones declared in the header, so it makes the one version.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
 #define QW_CHANNEL_GAIN_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
 #define QW_CHANNEL_GAIN_CLONES
