@@ -1,6 +1,7 @@
 #include "app/World.h"
 #include "app/Settings.h"
 #include "control/DeviceManager.h"
+#include "control/EngineGraph.h"
 #include "engine/plugins/PluginManager.h"
 
 namespace
@@ -23,10 +24,15 @@ public:
 
     ~Impl()
     {
-        // The plug-ins go first, then the device manager (which lets go of the engine and closes
-        // the device), then the engine, and the settings last.
-        plugins.reset();
+        // The device manager goes first: it lets go of the engine and closes the device, so
+        // nothing plays any more. The plug-ins in the root graph were made by the plug-in
+        // manager's formats and go before them, then the manager, the engine and the settings.
         devices.reset();
+
+        if (engine != nullptr)
+            engine->getRootGraphProcessor().clear();
+
+        plugins.reset();
         engine = nullptr;
         settings.reset();
     }

@@ -1,25 +1,26 @@
 #include "control/AudioEngine.h"
 
-#include "engine/graph/GraphProcessor.h"
-#include "engine/player/GraphPlayer.h"
+#include "control/EngineCallback.h"
+#include "control/EngineGraph.h"
+#include "control/EngineHelpers.h"
+#include "model/Slugs.h"
 #include "model/Tags.h"
 
-class AudioEngine::Impl
+class AudioEngine::Impl : public EngineGraph
 {
 public:
     Impl()
     {
-        player.setRootGraph (&graph);
+        player.setRootGraph (this);
     }
 
-    ~Impl()
+    ~Impl() override
     {
+        // The player lets go of the graph before the graph goes.
         player.setRootGraph (nullptr);
     }
 
-    // The graph outlives the player's hold on it.
-    GraphProcessor graph;
-    GraphPlayer player;
+    EngineCallback player;
 };
 
 AudioEngine::AudioEngine()
@@ -29,7 +30,7 @@ AudioEngine::AudioEngine()
 
 AudioEngine::~AudioEngine() = default;
 
-GraphProcessor& AudioEngine::getRootGraphProcessor() { return impl->graph; }
+EngineGraph& AudioEngine::getRootGraphProcessor() { return *impl; }
 juce::AudioIODeviceCallback* AudioEngine::callback() { return &impl->player; }
 juce::MidiInputCallback* AudioEngine::getMidiInputCallback() { return &impl->player; }
 
@@ -43,13 +44,56 @@ float AudioEngine::getInputRMS (int channel) const
     return impl->player.getInputRMS (channel);
 }
 
-void AudioEngine::restoreSettings (juce::PropertySet& settings, PluginManager&)
+Snapshot AudioEngine::buildGlobalSnapshot() const
 {
-    storedGraph = settings.getXmlValue (Tags::engineGraph.toString());
+    Snapshot snapshot (SnapshotType::global);
+    const auto graph = impl->createValueTree();
+
+    if (graph.isValid())
+        snapshot.setSnapshotData (graph);
+
+    return snapshot;
+}
+
+void AudioEngine::restoreGlobalSnapshot (const Snapshot& snapshot, PluginManager& plugins,
+                                         const juce::Array<Snapshot::FilterType>& filters)
+{
+    if (snapshot.getType() != SnapshotType::global)
+        return;
+
+    const auto graph = snapshot.node().getChildWithName (Vornel::Slugs::graph);
+
+    if (graph.isValid())
+        impl->restoreFromValueTree (graph, plugins, filters);
+}
+
+juce::ValueTree AudioEngine::createSnapshotDataForNode (const GraphNode& node)
+{
+    auto tree = EngineHelpers::createValueTreeForNode (node, EngineHelpers::node);
+    tree.removeChild (tree.getChildWithName (EngineHelpers::metadata), nullptr);
+    return tree;
+}
+
+void AudioEngine::restoreSettings (juce::PropertySet& settings, PluginManager& plugins)
+{
+    if (! settings.containsKey (Tags::engineGraph.toString()))
+        return;
+
+    juce::ValueTree graph;
+
+    if (const auto xml = settings.getXmlValue (Tags::engineGraph.toString()))
+        graph = juce::ValueTree::fromXml (*xml);
+
+    impl->restoreFromValueTree (graph, plugins, {});
 }
 
 void AudioEngine::writeSettings (juce::PropertySet& settings) const
 {
-    if (storedGraph != nullptr)
-        settings.setValue (Tags::engineGraph.toString(), storedGraph.get());
+    const auto graph = impl->createValueTree();
+
+    if (! graph.isValid())
+        return;
+
+    if (const auto xml = juce::XmlDocument::parse (graph.toXmlString()))
+        settings.setValue (Tags::engineGraph.toString(), xml.get());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/graph/GraphNode.h"
 #include "model/MatrixState.h"
+#include "model/Snapshot.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-class GraphProcessor;
+class EngineGraph;
 class PluginManager;
 
 /** The process-wide audio engine: the root processing graph and the device callback that plays it.
@@ -19,7 +21,7 @@ public:
     ~AudioEngine() override;
 
     /** The root graph that the engine plays. */
-    GraphProcessor& getRootGraphProcessor();
+    EngineGraph& getRootGraphProcessor();
 
     /** The callbacks the device manager registers: the graph player. */
     juce::AudioIODeviceCallback* callback();
@@ -31,19 +33,27 @@ public:
     /** The level of the inputs routed to one device output. */
     float getInputRMS (int channel) const;
 
-    /** Restores the root graph from the key "engineGraph". */
+    /** A new global snapshot holding the whole root graph (no graph when it cannot be written). */
+    Snapshot buildGlobalSnapshot() const;
+
+    /** Rebuilds the root graph from a global snapshot, leaving out the filtered aspects; any other
+        snapshot, or one without a graph, changes nothing.
+    */
+    void restoreGlobalSnapshot (const Snapshot& snapshot, PluginManager& plugins,
+                                const juce::Array<Snapshot::FilterType>& filters);
+
+    /** What a plug-in snapshot keeps of one node: its node tree without the metadata. */
+    static juce::ValueTree createSnapshotDataForNode (const GraphNode& node);
+
+    /** Rebuilds the root graph from the key "engineGraph", when there is one. */
     void restoreSettings (juce::PropertySet& settings, PluginManager& plugins);
 
-    /** Stores the root graph under the key "engineGraph". */
+    /** Stores the root graph under the key "engineGraph" (nothing when it cannot be written). */
     void writeSettings (juce::PropertySet& settings) const;
 
 private:
     class Impl;
     std::unique_ptr<Impl> impl;
-
-    // Until the graph can be rebuilt from it, the stored graph is kept as it was read so that
-    // saving never loses a rack.
-    std::unique_ptr<juce::XmlElement> storedGraph;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioEngine)
 };

@@ -1,0 +1,4 @@
+#include "control/EngineCallback.h"
+
+EngineCallback::EngineCallback() = default;
+EngineCallback::~EngineCallback() = default;
