@@ -33,11 +33,12 @@ Settings::Settings (const juce::PropertiesFile::Options& options)
 void Settings::setAsideIfDamaged (const juce::File& file)
 {
     // The framework's reader overruns its buffer on a file that ends inside a multi-byte
-    // character, as a crash during a write can leave it. Such a file is kept beside the new one
-    // for whoever wants to look at it, and the program starts fresh.
+    // character, as a crash during a write can leave it, and never returns from some damaged
+    // files. Such a file is kept beside the new one for whoever wants to look at it, and the
+    // program starts fresh.
     juce::MemoryBlock bytes;
 
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || DataModel::isValidText (bytes.getData(), bytes.getSize()))
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes) || DataModel::isReadableXml (bytes.getData(), bytes.getSize()))
         return;
 
     file.moveFileTo (file.getSiblingFile (file.getFileName() + ".damaged"));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 juce::var DataModel::toJSON() const
 {
@@ -57,9 +58,31 @@ bool DataModel::isValidText (const void* data, size_t numBytes)
     return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), length);
 }
 
+bool DataModel::isReadableXml (const void* data, size_t numBytes)
+{
+    if (! isValidText (data, numBytes))
+        return false;
+
+    const auto* text = static_cast<const char*> (data);
+    const std::string_view all (text, (size_t) (std::find (text, text + numBytes, '\0') - text));
+    auto from = all.find_first_not_of (" \t\r\n");
+
+    if (from != std::string_view::npos && all.compare (from, 2, "<?") == 0)
+    {
+        const auto declarationEnd = all.find ("?>", from + 2);
+
+        if (declarationEnd == std::string_view::npos)
+            return false;
+
+        from = declarationEnd + 2;
+    }
+
+    return from == std::string_view::npos || all.find ("<?", from) == std::string_view::npos;
+}
+
 std::unique_ptr<juce::XmlElement> DataModel::parseXml (const void* data, size_t numBytes)
 {
-    if (data == nullptr || numBytes == 0 || ! isValidText (data, numBytes))
+    if (data == nullptr || numBytes == 0 || ! isReadableXml (data, numBytes))
         return nullptr;
 
     const auto* text = static_cast<const char*> (data);

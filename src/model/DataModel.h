@@ -39,4 +39,11 @@ public:
 
     /** Is this text valid UTF-8 up to its end or its first zero byte? */
     static bool isValidText (const void* data, size_t numBytes);
+
+    /** Can the framework's XML parser be given this text safely? It must be valid text, and hold
+        no processing instruction but the XML declaration at its start: the parser never returns
+        from one that is followed by text inside an element. The files the program writes have
+        none.
+    */
+    static bool isReadableXml (const void* data, size_t numBytes);
 };

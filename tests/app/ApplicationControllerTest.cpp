@@ -89,13 +89,15 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
     juce::MemoryBlock noise (4096);
     random.fillBitsRandomly (noise.getData(), noise.getSize());
 
-    // Random bytes, a last project cut short, a file cut short, and a file that ends inside a
-    // multi-byte character (the framework's reader ran past the end of such a file).
+    // Random bytes, a last project cut short, a file cut short, a file that ends inside a
+    // multi-byte character (the framework's reader ran past the end of such a file), and one the
+    // framework's reader never returned from.
     const std::string damaged[] = {
         std::string (static_cast<const char*> (noise.getData()), noise.getSize()),
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\" val=\"&lt;cpanel&gt;&lt;drivers\"/></PROPERTIES>",
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"",
         "<\xba\xba\xed",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"gui\"><?x?>text</VALUE></PROPERTIES>",
     };
 
     for (const auto& content : damaged)

@@ -222,6 +222,10 @@ TEST (DataModel, ParsesXmlOnlyFromValidText)
         { "<device name=\"\xc3\"/>", nullptr },
         { "<\xba\xba\xed", nullptr },
         { "", nullptr },
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<device/>", "device" },
+        // The framework's parser never returned from this one.
+        { "<device><?x?>text</device>", nullptr },
+        { "<?xml version=\"1.0\"?><device><?xml?></device>", nullptr },
     };
 
     for (const auto& c : cases)
