@@ -1,5 +1,6 @@
-// The first byte picks the reader: a matrix from XML text, a matrix from the binary tree form, or
-// a UUID text. A matrix read from anything stays within its bounds and survives its own round trip.
+// The first byte picks the reader: a matrix from XML text as the program reads its files, or a
+// UUID text. A matrix read from anything stays within its bounds and survives its own round trip.
+// (The framework's binary tree form is not read by the program, so it is not fuzzed here.)
 
 #include "FuzzEnvironment.h"
 
@@ -33,16 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* rest = data + 1;
     const auto restSize = size - 1;
 
-    switch (data[0] % 3)
+    switch (data[0] % 2)
     {
         case 0:
             if (const auto xml = DataModel::parseXml (rest, restSize))
                 checkMatrixFrom (juce::ValueTree::fromXml (*xml));
 
-            break;
-
-        case 1:
-            checkMatrixFrom (juce::ValueTree::readFromData (rest, restSize));
             break;
 
         default:

@@ -77,7 +77,40 @@ bool DataModel::isReadableXml (const void* data, size_t numBytes)
         from = declarationEnd + 2;
     }
 
-    return from == std::string_view::npos || all.find ("<?", from) == std::string_view::npos;
+    if (from != std::string_view::npos && all.find ("<?", from) != std::string_view::npos)
+        return false;
+
+    // Every reference must be whole: the parser reads past the end of a text that stops inside
+    // one ("&#x" at its very end).
+    for (auto amp = all.find ('&'); amp != std::string_view::npos; amp = all.find ('&', amp + 1))
+    {
+        const auto end = all.find (';', amp + 1);
+
+        if (end == std::string_view::npos || end - amp > 32)
+            return false;
+
+        auto name = all.substr (amp + 1, end - amp - 1);
+        auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+        auto isHexDigit = [&] (char c) { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+        auto isLetter = [] (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+
+        if (name.size() > 2 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X'))
+        {
+            if (! std::all_of (name.begin() + 2, name.end(), isHexDigit))
+                return false;
+        }
+        else if (name.size() > 1 && name[0] == '#')
+        {
+            if (! std::all_of (name.begin() + 1, name.end(), isDigit))
+                return false;
+        }
+        else if (name.empty() || ! std::all_of (name.begin(), name.end(), isLetter))
+        {
+            return false;
+        }
+    }
+
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> DataModel::parseXml (const void* data, size_t numBytes)

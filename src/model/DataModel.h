@@ -40,10 +40,11 @@ public:
     /** Is this text valid UTF-8 up to its end or its first zero byte? */
     static bool isValidText (const void* data, size_t numBytes);
 
-    /** Can the framework's XML parser be given this text safely? It must be valid text, and hold
-        no processing instruction but the XML declaration at its start: the parser never returns
-        from one that is followed by text inside an element. The files the program writes have
-        none.
+    /** Can the framework's XML parser be given this text safely? It must be valid text, hold
+        no processing instruction but the XML declaration at its start (the parser never returns
+        from one that is followed by text inside an element), and only whole references ("&amp;",
+        "&#10;", "&#x1F;"; the parser reads past the end of a text that stops inside one). The
+        files the program writes keep to that.
     */
     static bool isReadableXml (const void* data, size_t numBytes);
 };

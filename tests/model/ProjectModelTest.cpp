@@ -226,6 +226,11 @@ TEST (DataModel, ParsesXmlOnlyFromValidText)
         // The framework's parser never returned from this one.
         { "<device><?x?>text</device>", nullptr },
         { "<?xml version=\"1.0\"?><device><?xml?></device>", nullptr },
+        { "<device name=\"a &amp; b &#10; &#x1F;\">&lt;</device>", "device" },
+        // The parser read past the end of this one.
+        { "<device>text&#x", nullptr },
+        { "<device>a & b</device>", nullptr },
+        { "<device>&#xZZ;</device>", nullptr },
     };
 
     for (const auto& c : cases)
