@@ -1,25 +1,39 @@
 #pragma once
 
 #include "control/AudioEngine.h"
+#include "engine/documents/GraphController.h"
 
 class ApplicationController;
 class DeviceManager;
 class PluginManager;
 class World;
 
-/** Wires the processing graph into the interface's signal path and keeps its state. */
-class EngineController
+/** Turns the engine's root graph into an effects rack in the interface's signal path: the effects
+    in processing order between the audio input and output nodes, the software part of the
+    interface's routing matrix as direct input-to-output connections, the output pins' gains and
+    mutes on the audio output node, and the levels of the mixer's meters written back into the pins.
+    Message thread only.
+*/
+class EngineController : private juce::ChangeListener
 {
 public:
     EngineController (ApplicationController& owner, PluginManager& plugins);
-    ~EngineController();
+    ~EngineController() override;
 
     /** Records the world, its engine and its device manager. */
     void initialize (World& world);
 
+    /** Watches the current project, rebuilds the rack from the stored graph, wires it into the
+        current device and starts metering.
+    */
     void activate();
     void deactivate();
     bool isActive() const noexcept { return active; }
+
+    /** One tick of the level timer: writes the signal levels into the current device's pins.
+        Allocates nothing beyond what the property writes themselves do.
+    */
+    void updateLevels();
 
     /** The engine graph, the device manager state and the engine's routing matrices go to the properties file. */
     void saveSettings();
@@ -27,14 +41,55 @@ public:
     void setEffectsProcessingEnabled (bool shouldBeEnabled);
     bool isEffectsProcessingEnabled() const noexcept { return effectsEnabled; }
 
+    /** Adds the plug-in to the graph and to the rack at that index (out of range appends), and
+        wires it in. Null when the plug-in cannot be created.
+    */
+    GraphNode::Ptr insertEffect (const juce::PluginDescription& description, int index);
+
+    /** Exchanges the rack with the given list (which then holds the old order) and removes from
+        the graph every old effect that the new list leaves out.
+    */
+    void swapEffectsList (juce::ReferenceCountedArray<GraphNode>& newList);
+
+    /** Empties the whole root graph and re-creates its input and output nodes. */
+    void clearEffects();
+
+    /** Rebuilds the rack from the graph after it was changed elsewhere (a snapshot restore). */
+    void stabilizeEffectsList();
+
+    int getNumEffects() const noexcept;
+    GraphNode::Ptr getEffectsNode (int index) const noexcept;
+    void getEffectNodeIds (juce::Array<juce::uint32>& ids) const;
+
+    /** A "workspace" tree with one "plugin" child ("nodeId", "name") per effect, in order. */
+    juce::ValueTree createDefaultWorkspace() const;
+
+    Snapshot createGlobalSnapshot() const;
+
+    /** The current audio device's channel names; both cleared when no device is open. */
+    void getAudioIONames (juce::StringArray& inputs, juce::StringArray& outputs) const;
+
+    /** The editing front of the root graph (null before initialize). */
+    GraphController* getGraphController() const noexcept { return graphController.get(); }
+
+    /** The rack's routing from the audio input node and to the audio output node. */
+    const Vornel::MatrixState& getInputMatrix() const noexcept;
+    const Vornel::MatrixState& getOutputMatrix() const noexcept;
+
 private:
+    class Impl;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
     ApplicationController& owner;
     PluginManager& plugins;
     World* world = nullptr;
     AudioEngine::Ptr engine;
     DeviceManager* devices = nullptr;
+    std::unique_ptr<GraphController> graphController;
     bool active = false;
     bool effectsEnabled = false;
+    std::unique_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (EngineController)
 };

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "app/DevicesController.h"
 #include "control/DeviceManager.h"
+#include "control/EngineGraph.h"
 #include "device/TarvexModels.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
@@ -586,4 +587,79 @@ TEST_F (DevicesEndToEnd, RateAndBufferSizeReachTheModelsAudioDevice)
     }
 
     manager.removeAudioCallback (&counter);
+}
+
+TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMeters)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+        return;
+
+    startProgram();
+    auto device = deviceOf (11);
+    auto& graph = world->audioEngine()->getRootGraphProcessor();
+    auto* audio = world->getDevices().getCurrentAudioDevice();
+    ASSERT_NE (nullptr, audio);
+    EXPECT_EQ (studio10, audio->getName());
+    EXPECT_TRUE (graph.isPreparedToPlay()) << "the engine plays the model's device";
+    ASSERT_NE (nullptr, graph.getAudioInputNode());
+    ASSERT_NE (nullptr, graph.getAudioOutputNode());
+    EXPECT_EQ (10, graph.getAudioInputNode()->getNumAudioOutputs());
+    EXPECT_EQ (10, graph.getAudioOutputNode()->getNumAudioInputs());
+
+    // Input 9 lies outside the interface's 8 x 8 mixer: only the graph can take it to output 1.
+    Vornel::MatrixState matrix (10, 10);
+    matrix.connect (8, 0);
+    device.setPatchMatrix (matrix);
+
+    const auto* in = graph.getAudioInputNode();
+    const auto* out = graph.getAudioOutputNode();
+    EXPECT_NE (nullptr, graph.getConnectionBetween (in->nodeId, Vornel::Processor::getPortForAudioChannel (*in->getProcessor(), 8, false),
+                                                    out->nodeId, Vornel::Processor::getPortForAudioChannel (*out->getProcessor(), 0, true)));
+
+    juce::Array<juce::ValueTree> inputPins, outputPins;
+    device.getPins (inputPins, "hardwareInput");
+    device.getPins (outputPins, "hardwareOutput");
+    const auto levelOf = [] (const juce::ValueTree& pin) { return static_cast<double> (pin[Tags::level]); };
+    const auto toneRms = SimulatedUsb::toneAmplitude / std::sqrt (2.0);
+
+    // What the interface plays on its first output, as its recorder hears it.
+    qwtest::TemporaryFolder recordings;
+    int take = 0;
+    const auto recordedToneOnOutput1 = [&]
+    {
+        qwtest::runMessageLoopFor (200); // gain ramps and the device's buffers settle
+        const auto file = recordings.getChildFile ("take" + juce::String (++take) + ".wav");
+        SimulatedUsb::send ("record 11 9600 " + file.getFullPathName());
+        double rate = 0.0;
+        const auto recording = SimulatedUsb::readRecording (file, rate);
+
+        if (recording == nullptr || recording->getNumChannels() < 2)
+        {
+            ADD_FAILURE() << "nothing was recorded";
+            return -1.0;
+        }
+
+        EXPECT_LT (SimulatedUsb::amplitudeAt (recording->getReadPointer (1), 9600, SimulatedUsb::toneFrequency (8), rate), 0.01) << "output 2";
+        return SimulatedUsb::amplitudeAt (recording->getReadPointer (0), 9600, SimulatedUsb::toneFrequency (8), rate);
+    };
+
+    EXPECT_NEAR (SimulatedUsb::toneAmplitude, recordedToneOnOutput1(), 0.02);
+
+    // The meters follow the audio: every input carries a tone; output 1 shows what reaches it.
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return std::abs (levelOf (inputPins[8]) - toneRms) < 0.02
+                                                           && std::abs (levelOf (outputPins[0]) - toneRms) < 0.02; },
+                                              5000))
+        << levelOf (inputPins[8]) << ", " << levelOf (outputPins[0]);
+    EXPECT_NEAR (toneRms, levelOf (inputPins[0]), 0.02);
+    EXPECT_EQ (0.0, levelOf (outputPins[5])) << "nothing is routed to output 6";
+
+    // The output's fader and mute act on what is played.
+    outputPins.getReference (0).setProperty (Tags::gain, -600, nullptr);
+    EXPECT_NEAR (0.501187f, graph.getAudioOutputNode()->getInputGain (0), 1.0e-5f);
+    EXPECT_NEAR (SimulatedUsb::toneAmplitude * 0.501187, recordedToneOnOutput1(), 0.02);
+
+    outputPins.getReference (0).setProperty (Tags::muted, true, nullptr);
+    EXPECT_TRUE (graph.getAudioOutputNode()->isInputMuted (0));
+    EXPECT_LT (recordedToneOnOutput1(), 0.01);
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return levelOf (outputPins[0]) == 0.0; }, 2000)) << "a muted output's meter shows nothing";
 }

@@ -48,6 +48,11 @@ public:
 
     /** The nodes of the graph's own audio input and output processors (null until added). */
     GraphNode* getAudioInputNode() const noexcept { return audioInNode.get(); }
+
+    /** True from prepareToPlay until releaseResources: whoever prepared it plays it and owns its
+        channel layout meanwhile.
+    */
+    bool isPreparedToPlay() const noexcept { return isPlayable; }
     GraphNode* getAudioOutputNode() const noexcept { return audioOutNode.get(); }
 
     //==============================================================================

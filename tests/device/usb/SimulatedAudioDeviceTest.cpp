@@ -17,30 +17,6 @@
 namespace
 {
 const juce::String studio10 (TarvexModels::getModel (11).displayName);
-constexpr double toneAmplitude = 0.25;
-
-double toneFrequency (int input)
-{
-    return 375.0 * (input + 1);
-}
-
-/** The amplitude of the frequency in the samples (Goertzel). */
-double amplitudeAt (const float* samples, int count, double frequency, double rate)
-{
-    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
-    double previous = 0.0, beforePrevious = 0.0;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto current = samples[i] + coefficient * previous - beforePrevious;
-        beforePrevious = previous;
-        previous = current;
-    }
-
-    const auto power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
-    return 2.0 * std::sqrt (juce::jmax (0.0, power)) / count;
-}
-
 /** Counts what the device asks for, keeps a stretch of its inputs and plays a sine on one output. */
 class Probe : public juce::AudioIODeviceCallback
 {
@@ -98,19 +74,6 @@ void expectTimedAt (double rate, double measured)
     EXPECT_LT (measured, rate * 1.2);
 }
 
-std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-
-    if (reader == nullptr)
-        return {};
-
-    rate = reader->sampleRate;
-    auto buffer = std::make_unique<juce::AudioBuffer<float>> ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (buffer.get(), 0, (int) reader->lengthInSamples, 0, true, true);
-    return buffer;
-}
 } // namespace
 
 TEST (SimulatedAudioDevice, ListedUnderTheModelsNameWithItsChannelsAndTimedAt48k)
@@ -147,8 +110,8 @@ TEST (SimulatedAudioDevice, ListedUnderTheModelsNameWithItsChannelsAndTimedAt48k
     for (int input = 0; input < 10; ++input)
     {
         const auto* samples = probe.kept.getReadPointer (input);
-        EXPECT_NEAR (toneAmplitude, amplitudeAt (samples, Probe::keptFrames, toneFrequency (input), 48000.0), 0.01) << input;
-        EXPECT_LT (amplitudeAt (samples, Probe::keptFrames, toneFrequency ((input + 1) % 10), 48000.0), 0.01) << input;
+        EXPECT_NEAR (SimulatedUsb::toneAmplitude, SimulatedUsb::amplitudeAt (samples, Probe::keptFrames, SimulatedUsb::toneFrequency (input), 48000.0), 0.01) << input;
+        EXPECT_LT (SimulatedUsb::amplitudeAt (samples, Probe::keptFrames, SimulatedUsb::toneFrequency ((input + 1) % 10), 48000.0), 0.01) << input;
     }
 
     // What is played to output 3 reaches the recorder there, and only there.
@@ -159,14 +122,14 @@ TEST (SimulatedAudioDevice, ListedUnderTheModelsNameWithItsChannelsAndTimedAt48k
     device->close();
 
     double recordedRate = 0.0;
-    const auto recording = readRecording (file, recordedRate);
+    const auto recording = SimulatedUsb::readRecording (file, recordedRate);
     ASSERT_NE (nullptr, recording);
     EXPECT_EQ (10, recording->getNumChannels());
     EXPECT_EQ (9600, recording->getNumSamples());
     EXPECT_DOUBLE_EQ (48000.0, recordedRate);
 
     for (int output = 0; output < 10; ++output)
-        EXPECT_NEAR (output == 2 ? 0.5 : 0.0, amplitudeAt (recording->getReadPointer (output), 9600, 1000.0, 48000.0), 0.02) << output;
+        EXPECT_NEAR (output == 2 ? 0.5 : 0.0, SimulatedUsb::amplitudeAt (recording->getReadPointer (output), 9600, 1000.0, 48000.0), 0.02) << output;
 
     // The device goes with the last interface of its model, and comes back with the next. The
     // framework's ALSA type lists devices once: each look needs a new one.

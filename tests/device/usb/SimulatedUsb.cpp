@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
 
 #include <csignal>
 #include <cstdlib>
@@ -188,5 +191,39 @@ juce::Array<juce::var> readLog (int bRequest)
             requests.add (request);
 
     return requests;
+}
+double toneFrequency (int input)
+{
+    return 375.0 * (input + 1);
+}
+
+double amplitudeAt (const float* samples, int count, double frequency, double rate)
+{
+    const auto coefficient = 2.0 * std::cos (2.0 * juce::MathConstants<double>::pi * frequency / rate);
+    double previous = 0.0, beforePrevious = 0.0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto current = samples[i] + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+
+    const auto power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 2.0 * std::sqrt (juce::jmax (0.0, power)) / count;
+}
+
+std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+        return {};
+
+    rate = reader->sampleRate;
+    auto buffer = std::make_unique<juce::AudioBuffer<float>> ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (buffer.get(), 0, (int) reader->lengthInSamples, 0, true, true);
+    return buffer;
 }
 } // namespace SimulatedUsb

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <initializer_list>
+#include <memory>
 
 /** Running a test against the USB simulator (tools/usbsim).
 
@@ -28,4 +30,16 @@ juce::Array<juce::var> readLog();
 
 /** The requests logged so far with this bRequest. */
 juce::Array<juce::var> readLog (int bRequest);
+
+/** Every input of an emulated audio device carries a sine of its own: this amplitude, at this
+    frequency for input n (counted from 0).
+*/
+constexpr double toneAmplitude = 0.25;
+double toneFrequency (int input);
+
+/** The amplitude of one frequency in the samples (Goertzel). */
+double amplitudeAt (const float* samples, int count, double frequency, double rate);
+
+/** A recording the simulator wrote ("record NAME FRAMES FILE"), and its rate; null when unreadable. */
+std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate);
 } // namespace SimulatedUsb

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "GraphTestProcessor.h"
 
 #include "../player/TestAudioDevice.h"
@@ -7,120 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <thread>
-
-// Counts heap allocations made by one flagged thread. Sanitizer builds own malloc, so there the
-// count comes from the sanitizer's allocation hook; other builds put a counting front on glibc's
-// allocator. Either way every allocation is seen: operator new, and the framework's buffers,
-// which call malloc directly.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QW_COUNT_WITH_SANITIZER_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QW_COUNT_WITH_SANITIZER_HOOK 1
-#endif
-#endif
-
-namespace
-{
-thread_local bool isCountedThread = false;
-std::atomic<int> allocationCount{ 0 };
-
-void noteAllocation() noexcept
-{
-    if (isCountedThread)
-        ++allocationCount;
-}
-} // namespace
-
-#if QW_COUNT_WITH_SANITIZER_HOOK
-extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
-                                                          void (*) (const volatile void*));
-
-namespace
-{
-void onAllocation (const volatile void*, size_t) { noteAllocation(); }
-void onRelease (const volatile void*) {}
-
-const bool hookInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease) != 0;
-} // namespace
-#else
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-    void __libc_free (void*);
-
-    void* malloc (size_t size)
-    {
-        noteAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (size_t count, size_t size)
-    {
-        noteAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* p, size_t size)
-    {
-        noteAllocation();
-        return __libc_realloc (p, size);
-    }
-
-    void* memalign (size_t alignment, size_t size)
-    {
-        noteAllocation();
-        return __libc_memalign (alignment, size);
-    }
-
-    void* aligned_alloc (size_t alignment, size_t size) { return memalign (alignment, size); }
-
-    int posix_memalign (void** result, size_t alignment, size_t size)
-    {
-        *result = memalign (alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-
-    void free (void* p) { __libc_free (p); }
-}
-
-namespace
-{
-const bool hookInstalled = true;
-} // namespace
-#endif
 
 using graphtest::TestProcessor;
 
-namespace
-{
-/** Runs the function on a new thread whose allocations are counted; returns the count. The
-    calling (message) thread only waits for it, so the work cannot depend on the message
-    thread either.
-*/
-int allocationsOnRenderingThread (const std::function<void()>& work)
-{
-    int count = -1;
-    std::thread renderer ([&]
-                          {
-            isCountedThread = true;
-            allocationCount = 0;
-            work();
-            count = allocationCount.load();
-            isCountedThread = false; });
-    renderer.join();
-    return count;
-}
-} // namespace
+using qwtest::allocationsOnRenderingThread;
 
 TEST (RealtimeSafety, AllocationCounterSeesEveryKindOfAllocation)
 {
-    ASSERT_TRUE (hookInstalled);
+    ASSERT_TRUE (qwtest::isAllocationCounterInstalled());
     EXPECT_EQ (allocationsOnRenderingThread ([]
                                              { delete new int (1); }),
                1);
