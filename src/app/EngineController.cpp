@@ -599,6 +599,10 @@ GraphNode::Ptr EngineController::insertEffect (const juce::PluginDescription& de
     impl->connectEffects();
     impl->connectEffectsDestination();
     impl->applyDeviceMatrix (owner.getCurrentDevice());
+
+    if (presentEditor != nullptr)
+        presentEditor (*node);
+
     return node;
 }
 

@@ -3,6 +3,8 @@
 #include "control/AudioEngine.h"
 #include "engine/documents/GraphController.h"
 
+#include <functional>
+
 class ApplicationController;
 class DeviceManager;
 class PluginManager;
@@ -68,6 +70,11 @@ public:
 
     /** The current audio device's channel names; both cleared when no device is open. */
     void getAudioIONames (juce::StringArray& inputs, juce::StringArray& outputs) const;
+
+    /** Shows the editor of an effect just inserted, reusing a window it already has. The window
+        layer sets it: the controller itself knows no windows.
+    */
+    std::function<void (GraphNode&)> presentEditor;
 
     /** The editing front of the root graph (null before initialize). */
     GraphController* getGraphController() const noexcept { return graphController.get(); }

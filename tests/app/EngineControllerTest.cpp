@@ -403,9 +403,13 @@ TEST_F (EngineControllerTest, InsertingIntoAnEmptyRackWiresItStraightThrough)
     rack().activate();
     ASSERT_EQ (rack().getInputMatrix(), crossed);
 
+    juce::Array<juce::uint32> presented;
+    rack().presentEditor = [&] (GraphNode& node) { presented.add (node.nodeId); };
+
     const auto effect = insert (0);
     ASSERT_NE (effect, nullptr);
     ASSERT_GE (effect->getNumAudioInputs(), 2);
+    EXPECT_EQ (presented, juce::Array<juce::uint32> ({ effect->nodeId })) << "its editor is shown";
 
     EXPECT_EQ (rack().getNumEffects(), 1);
     EXPECT_TRUE (isConnected (audioIn(), 0, effect.get(), 0));
