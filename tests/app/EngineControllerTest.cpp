@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "AppFixture.h"
+#include "TestAudioDevice.h"
 
 #include "app/EngineController.h"
 #include "control/DeviceManager.h"
@@ -88,52 +89,6 @@ juce::PluginDescription describeTestGain (PluginManager& plugins)
     return *found.getFirst();
 }
 
-/** A device that only reports its size, for announcing to the engine's callback. */
-class SilentDevice : public juce::AudioIODevice
-{
-public:
-    SilentDevice (int ins, int outs) : juce::AudioIODevice ("test", "test"), numIns (ins), numOuts (outs) {}
-
-    juce::StringArray getOutputChannelNames() override { return names (numOuts); }
-    juce::StringArray getInputChannelNames() override { return names (numIns); }
-    juce::Array<double> getAvailableSampleRates() override { return { 48000.0 }; }
-    juce::Array<int> getAvailableBufferSizes() override { return { 256 }; }
-    int getDefaultBufferSize() override { return 256; }
-    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
-    void close() override {}
-    bool isOpen() override { return true; }
-    void start (juce::AudioIODeviceCallback*) override {}
-    void stop() override {}
-    bool isPlaying() override { return true; }
-    juce::String getLastError() override { return {}; }
-    int getCurrentBufferSizeSamples() override { return 256; }
-    double getCurrentSampleRate() override { return 48000.0; }
-    int getCurrentBitDepth() override { return 32; }
-    juce::BigInteger getActiveOutputChannels() const override { return mask (numOuts); }
-    juce::BigInteger getActiveInputChannels() const override { return mask (numIns); }
-    int getOutputLatencyInSamples() override { return 0; }
-    int getInputLatencyInSamples() override { return 0; }
-
-private:
-    static juce::StringArray names (int count)
-    {
-        juce::StringArray result;
-
-        for (int i = 0; i < count; ++i)
-            result.add (juce::String (i + 1));
-
-        return result;
-    }
-
-    static juce::BigInteger mask (int count)
-    {
-        juce::BigInteger bits;
-        bits.setRange (0, count, true);
-        return bits;
-    }
-
-    const int numIns, numOuts;
-};
 } // namespace
 
 class EngineControllerTest : public AppFixture
@@ -311,7 +266,7 @@ TEST_F (EngineControllerTest, OutputMetersShowNothingBelowMinusSixtyDecibels)
 {
     // Input 1 reaches outputs 1 to 4 through the interface's matrix.
     auto device = addDevice (DeviceLayout(), { { 0, 0 }, { 0, 1 }, { 0, 2 }, { 0, 3 } });
-    SilentDevice audioDevice (4, 4);
+    qwtest::TestAudioDevice audioDevice (4, 4);
     auto* callback = world->audioEngine()->callback();
     callback->audioDeviceAboutToStart (&audioDevice);
     rack().activate();

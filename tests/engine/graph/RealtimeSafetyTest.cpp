@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 #include "GraphTestProcessor.h"
 
-#include "../player/TestAudioDevice.h"
+#include "TestAudioDevice.h"
 
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "engine/player/GraphPlayer.h"
@@ -148,7 +148,7 @@ TEST (RealtimeSafety, PlayerCallbackAllocatesNothing)
     graph.addConnection (midiIn->nodeId, 0, synth->nodeId, (juce::uint32) synth->getMidiInputPort());
 
     GraphPlayer player;
-    playertest::TestAudioDevice device (numInputs, numOutputs, 48000.0, 256);
+    qwtest::TestAudioDevice device (numInputs, numOutputs, 48000.0, 256);
     player.audioDeviceAboutToStart (&device);
     player.setRootGraph (&graph);
     in->connectAudioTo (out);
@@ -160,7 +160,7 @@ TEST (RealtimeSafety, PlayerCallbackAllocatesNothing)
     matrix.connect (39, 35);
     player.setConnectionMatrix (matrix);
 
-    const auto inputs = playertest::constantInputs (numInputs, longestBlock);
+    const auto inputs = qwtest::constantInputs (numInputs, longestBlock);
     juce::AudioBuffer<float> outputs (numOutputs, longestBlock);
 
     for (int i = 0; i < 20; ++i)

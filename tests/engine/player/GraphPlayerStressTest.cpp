@@ -91,13 +91,13 @@ TEST (GraphPlayerStress, DeviceRestartsWhileTheMessageThreadEditsTheGraph)
             const auto ins = 1 + (int) (random() % 6);
             const auto outs = 1 + (int) (random() % 6);
             const auto blockSize = 32 << (random() % 4);
-            playertest::TestAudioDevice testDevice (ins, outs, run % 2 == 0 ? 48000.0 : 44100.0, blockSize);
+            qwtest::TestAudioDevice testDevice (ins, outs, run % 2 == 0 ? 48000.0 : 44100.0, blockSize);
 
             player.audioDeviceAboutToStart (&testDevice);
-            const auto inputs = playertest::constantInputs (ins, blockSize);
+            const auto inputs = qwtest::constantInputs (ins, blockSize);
 
             for (int block = 0; block < blocksPerRun; ++block)
-                playertest::playBlock (player, inputs, outs);
+                qwtest::playBlock (player, inputs, outs);
 
             player.audioDeviceStopped();
             ++restarts;

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-using playertest::constantInputs;
-using playertest::playBlock;
-using playertest::TestAudioDevice;
+using qwtest::constantInputs;
+using qwtest::playBlock;
+using qwtest::TestAudioDevice;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "TestAudioDevice.h"
 
-namespace playertest
+namespace qwtest
 {
 TestAudioDevice::TestAudioDevice (int ins, int outs, double sampleRate, int size)
     : juce::AudioIODevice ("Test device", "Test")
@@ -67,4 +67,4 @@ juce::AudioBuffer<float> constantInputs (int numChannels, int numSamples)
 
     return buffer;
 }
-} // namespace playertest
+} // namespace qwtest

@@ -2,7 +2,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-namespace playertest
+namespace qwtest
 {
 /** An audio device that exists only to be announced to a callback: it reports its channel
     counts, sample rate and buffer size, and plays nothing by itself.
@@ -44,4 +44,4 @@ juce::AudioBuffer<float> playBlock (juce::AudioIODeviceCallback& callback, const
 
 /** numChannels channels of numSamples; channel c holds the constant 0.1 * (c + 1). */
 juce::AudioBuffer<float> constantInputs (int numChannels, int numSamples);
-} // namespace playertest
+} // namespace qwtest
