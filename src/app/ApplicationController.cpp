@@ -9,6 +9,8 @@
 #include "app/SnapshotsController.h"
 #include "app/WindowManager.h"
 #include "app/World.h"
+#include "control/AudioEngine.h"
+#include "model/DataModel.h"
 #include "model/DataPath.h"
 #include "model/Tags.h"
 
@@ -67,7 +69,7 @@ void ApplicationController::initialize()
     engineController = std::make_unique<EngineController> (*this, world.getPlugins());
     engineController->initialize (world);
 
-    snapshotsController = std::make_unique<SnapshotsController>();
+    snapshotsController = std::make_unique<SnapshotsController> (*this);
     snapshotsController->initialize (world);
 
     if (windowFactory != nullptr)
@@ -235,10 +237,11 @@ void ApplicationController::updateProject (const Project& newProject)
     for (auto* child : children)
         child->activate();
 
+    // A project saved by the program carries the rack it was saved with.
     const auto snapshot = project->node().getChildWithName (Tags::snapshot);
 
     if (snapshot.isValid())
-        loadSnapshot (snapshot);
+        loadSnapshot (Snapshot (snapshot, true), {});
 
     stabilizeWindows();
 }
@@ -269,10 +272,44 @@ juce::ValueTree ApplicationController::createGuiState() const
     return windowManager != nullptr ? windowManager->createState() : juce::ValueTree();
 }
 
-void ApplicationController::loadSnapshot (const juce::ValueTree& snapshot)
+void ApplicationController::loadSnapshot (const Snapshot& snapshot, const juce::Array<Snapshot::FilterType>& filters)
 {
-    if (snapshotsController != nullptr)
-        snapshotsController->loadSnapshot (snapshot);
+    if (! initialized)
+        return;
+
+    if (closeAllPluginWindows != nullptr)
+        closeAllPluginWindows();
+
+    world.audioEngine()->restoreGlobalSnapshot (snapshot, world.getPlugins(), filters);
+    engineController->stabilizeEffectsList();
+
+    if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+    {
+        if (! filters.contains (Snapshot::filterWindowLayout))
+            if (const auto layout = snapshot.node().getChildWithName (Tags::rackWindow); layout.isValid())
+                host->restoreState (layout, false);
+
+        host->stabilizeContent();
+    }
+}
+
+void ApplicationController::loadSnapshotFile (const juce::File& file, const juce::Array<Snapshot::FilterType>& filters)
+{
+    const auto xml = DataModel::parseXmlFile (file);
+
+    if (xml == nullptr)
+        return;
+
+    loadSnapshot (Snapshot (juce::ValueTree::fromXml (*xml), true), filters);
+}
+
+void ApplicationController::resetRackWindow()
+{
+    if (windowManager == nullptr || resetPluginHostWindow == nullptr)
+        return;
+
+    if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+        resetPluginHostWindow (*host);
 }
 
 juce::ApplicationCommandTarget* ApplicationController::getNextCommandTarget()
@@ -326,13 +363,18 @@ bool ApplicationController::perform (const InvocationInfo& info)
         case Commands::openGraphDocument:
         case Commands::saveGraphDocument:
         case Commands::captureGlobalSnapshot:
+        case Commands::showHostInputPatches:
+        case Commands::showHostOutputPatches:
+        case Commands::showHostUnitPatches:
+            return true;
+
         case Commands::newProject:
         case Commands::openProject:
         case Commands::saveProject:
         case Commands::saveProjectAs:
-        case Commands::showHostInputPatches:
-        case Commands::showHostOutputPatches:
-        case Commands::showHostUnitPatches:
+            if (auto* projects = findChild<ProjectsController>())
+                return projects->perform (info);
+
             return true;
 
         default:

@@ -8,6 +8,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class CommandManager;
 class EngineController;
 class SnapshotsController;
@@ -50,7 +52,13 @@ public:
     CommandManager* getCommandManager() const noexcept { return commandManager.get(); }
     EngineController* getEngineController() const noexcept { return engineController.get(); }
     WindowManager* getWindowManager() const noexcept { return windowManager.get(); }
+    SnapshotsController* getSnapshotsController() const noexcept { return snapshotsController.get(); }
     bool isInitialized() const noexcept { return initialized; }
+
+    /** Whether the program has windows (it was given a factory). Without them nobody is there to
+        answer a dialog, so the steps that would ask the user count as cancelled.
+    */
+    bool isInteractive() const noexcept { return windowFactory != nullptr; }
 
     Project getCurrentProject() const;
     Driver getCurrentDriver() const;
@@ -63,7 +71,25 @@ public:
     /** Brings the control-panel window forward (a second launch of the program asks for it). */
     void showControlPanel();
     juce::ValueTree createGuiState() const;
-    void loadSnapshot (const juce::ValueTree& snapshot);
+
+    /** Replaces the rack by the snapshot's graph, leaving out the filtered aspects, and brings the
+        plug-in host window to the stored layout (unless the layout is filtered). Closes the plug-in
+        editor windows first: their nodes are about to go. Snapshots without a graph change nothing
+        in the rack.
+    */
+    void loadSnapshot (const Snapshot& snapshot, const juce::Array<Snapshot::FilterType>& filters);
+
+    /** Recalls the snapshot a file holds; a file that is not readable XML is ignored. */
+    void loadSnapshotFile (const juce::File& file, const juce::Array<Snapshot::FilterType>& filters);
+
+    /** Gives an open plug-in host window a fresh view with the default layout. */
+    void resetRackWindow();
+
+    /** What recalls and new projects do to windows that only the plug-in host's views know. Those
+        views set these; until they do, the steps do nothing.
+    */
+    std::function<void()> closeAllPluginWindows;
+    std::function<void (WindowManager::Window& hostWindow)> resetPluginHostWindow;
 
     /** The children of a given type, in creation order. */
     template <typename ControllerType>

@@ -1,13 +1,21 @@
 #include "app/SnapshotsController.h"
+#include "app/ApplicationController.h"
 
-SnapshotsController::SnapshotsController() = default;
-SnapshotsController::~SnapshotsController() = default;
-
-void SnapshotsController::initialize (World& w)
+SnapshotsController::SnapshotsController (ApplicationController& o)
+    : owner (o)
 {
-    world = &w;
 }
 
-void SnapshotsController::loadSnapshot (const juce::ValueTree&)
+SnapshotsController::~SnapshotsController() = default;
+
+void SnapshotsController::initialize (World&) {}
+
+void SnapshotsController::loadSnapshot (const Snapshot& snapshot, const juce::Array<Snapshot::FilterType>& filters)
 {
+    owner.loadSnapshot (snapshot, filters);
+}
+
+void SnapshotsController::loadSnapshotFile (const juce::File& file, const juce::Array<Snapshot::FilterType>& filters)
+{
+    owner.loadSnapshotFile (file, filters);
 }

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "model/Snapshot.h"
 
+class ApplicationController;
 class World;
 
-/** Recalls global snapshots into the rack. */
+/** What the global snapshots window recalls through: the application controller's recall, which
+    reaches the engine, the rack and the windows at once.
+*/
 class SnapshotsController
 {
 public:
-    SnapshotsController();
+    explicit SnapshotsController (ApplicationController& owner);
     ~SnapshotsController();
 
     void initialize (World& world);
 
-    /** Rebuilds the rack from a snapshot tree. */
-    void loadSnapshot (const juce::ValueTree& snapshot);
+    void loadSnapshot (const Snapshot& snapshot, const juce::Array<Snapshot::FilterType>& filters);
+    void loadSnapshotFile (const juce::File& file, const juce::Array<Snapshot::FilterType>& filters);
+
+    ApplicationController& getOwner() const noexcept { return owner; }
 
 private:
-    World* world = nullptr;
+    ApplicationController& owner;
 
     JUCE_DECLARE_NON_COPYABLE (SnapshotsController)
 };

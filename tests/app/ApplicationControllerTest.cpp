@@ -288,8 +288,9 @@ TEST_F (ApplicationControllerTest, PerformTakesWhatItHandlesAndLeavesAboutToTheA
     EXPECT_FALSE (perform (Commands::showAbout));
     EXPECT_FALSE (perform (0x60001));
 
-    // Their windows, documents and controllers come with later parts of the program: each does
-    // nothing and reports itself performed, so the framework does not pass it on.
+    // Every command of the program is taken, so the framework does not pass it on: the window
+    // commands do nothing until their windows exist, and the project commands ask nothing
+    // without a window (open picks no file, new keeps unsaved changes, save has no file yet).
     for (const auto id : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showGraphEditor, Commands::showPreferences,
                            Commands::openGraphDocument, Commands::saveGraphDocument, Commands::captureGlobalSnapshot,
                            Commands::newProject, Commands::openProject, Commands::saveProject, Commands::saveProjectAs,
