@@ -53,7 +53,13 @@ namespace
             if (target.hasProperty (id))
                 keep.set (id, target[id]);
 
-        target.copyPropertiesFrom (source, nullptr);
+        // Only what the import carries changes: a file that lacks a value (a damaged or hand-made
+        // one) must not leave the interface without a sample rate or buffer size.
+        for (int i = 0; i < source.getNumProperties(); ++i)
+        {
+            const auto name = source.getPropertyName (i);
+            target.setProperty (name, source[name], nullptr);
+        }
 
         for (const auto& id : kept)
         {

@@ -323,9 +323,14 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
 
     warnings.clear();
     client->calls.clear();
+    auto configured = driver;
+    configured.setBufferSizeSamples (512);
+    const auto bufferSize = driver.getBufferSize();
+    ASSERT_EQ (512, bufferSize);
     devicesController->import (makeExport ([] (juce::ValueTree& d, juce::ValueTree& v)
     {
         d.setProperty (Tags::sampleRate, 96000.0, nullptr);
+        d.removeProperty (Tags::bufferSize, nullptr); // what a damaged file's attribute list gives
         d.setProperty (Tags::inputDeviceName, "Somebody else's device", nullptr);
         v.setProperty (Tags::serialNumber, "not this unit", nullptr);
         Vornel::MatrixState matrix (2, 2);
@@ -336,6 +341,7 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
 
     EXPECT_EQ (juce::String(), warnings.joinIntoString ("|"));
     EXPECT_DOUBLE_EQ (96000.0, driver.getSampleRate());
+    EXPECT_EQ (bufferSize, driver.getBufferSize()) << "a value the file lacks is kept";
     EXPECT_TRUE (driver.getInputDeviceName().isEmpty()) << "the interface's own names are kept";
     EXPECT_TRUE (device.getSerialNumber().isEmpty());
     EXPECT_EQ (juce::String ("10"), device.node().getChildWithName (Tags::matrix)["toggled"].toString());
