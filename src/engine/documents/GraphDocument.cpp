@@ -4,8 +4,6 @@
 #include "engine/plugins/PluginManager.h"
 #include "model/DataModel.h"
 
-#include <iostream>
-
 GraphDocument::GraphDocument (GraphController& c, PluginManager& p)
     : juce::FileBasedDocument (".graph", "*.graph", "Load a graph", "Save a graph")
     , controller (c)
@@ -58,8 +56,6 @@ std::unique_ptr<juce::XmlElement> GraphDocument::createXml() const
 
         if (processor == nullptr)
             continue;
-
-        std::cerr << "saving: " << processor->getName() << std::endl;
 
         auto* tag = xml->createNewChildElement ("node");
         tag->setAttribute ("uid", (int) node->nodeId);
