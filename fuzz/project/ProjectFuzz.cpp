@@ -1,0 +1,113 @@
+// The bytes are a project file that the user opens. The program runs headless with a model 11
+// interface attached (through the devices controller, as an arrival does) and its rack switched
+// on; the file is opened as the open command opens the file the user picked, which replaces the
+// project and recalls the rack it carries. Whatever it holds: a file that is not a project leaves
+// the current one as it was, an opened one is the program's project, every effect of the rack is a
+// node of the graph, every request sent to the interface has the shape the hardware accepts, and
+// the project can be saved again. After each input the program's own project is opened again.
+
+#include "FuzzEnvironment.h"
+#include "FuzzInterface.h"
+
+#include "app/ApplicationController.h"
+#include "app/DevicesController.h"
+#include "app/EngineController.h"
+#include "app/ProjectsController.h"
+#include "app/Settings.h"
+#include "app/World.h"
+#include "control/EngineGraph.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int modelId = 11;
+
+/** The program with the interface attached, made once: an arrival waits for the audio driver. */
+struct Program
+{
+    Program()
+    {
+        // Descriptions in the bytes must not reach plug-ins installed on the machine.
+        const auto noPlugins = FuzzEnvironment::get().getFolder().getChildFile ("no-plugins");
+        noPlugins.createDirectory();
+        setenv ("LV2_PATH", noPlugins.getFullPathName().toRawUTF8(), 1);
+
+        options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
+        world = std::make_unique<World> (options);
+        world->restorePersistentSettings();
+        controller = std::make_unique<ApplicationController> (*world);
+        controller->initialize();
+
+        // No audio device is opened: the graph keeps a stereo size, so the stored racks have
+        // connections.
+        world->audioEngine()->getRootGraphProcessor().setPlayConfigDetails (2, 2, 44100.0, 512);
+        controller->run();
+
+        auto& rack = *controller->getEngineController();
+        rack.getGraphController()->showWarning = [] (const juce::String&, const juce::String&) {};
+        rack.setEffectsProcessingEnabled (true);
+        rack.clearEffects();
+
+        devices = controller->findChild<DevicesController>();
+        devices->showWarning = [] (const juce::String&, const juce::String&) {};
+        DevicesController::Watcher::usbBridgeEvent (devices->getWatcher(), &interface, usbDeviceAdded);
+        FuzzEnvironment::check (controller->getCurrentDevice().node().isValid(), "the interface was not attached");
+
+        projects = controller->findChild<ProjectsController>();
+
+        // What the program's project files hold: seeds for the corpus, and the project every
+        // input starts from.
+        const auto folder = FuzzEnvironment::get().getFolder();
+        pristine = folder.getChildFile ("project-model11.xml");
+        FuzzEnvironment::check (projects->saveProjectAs (pristine, false) == juce::FileBasedDocument::savedOk, "the program's project cannot be saved");
+        Project().writeToFile (folder.getChildFile ("fresh.xml"));
+        FuzzEnvironment::check (projects->openProject (pristine, false).wasOk(), "the program's project does not open");
+    }
+
+    juce::PropertiesFile::Options options = Settings::defaultOptions();
+    FuzzInterface interface { modelId };
+    std::unique_ptr<World> world;
+    std::unique_ptr<ApplicationController> controller;
+    DevicesController* devices = nullptr;
+    ProjectsController* projects = nullptr;
+    juce::File pristine;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static auto* program = new Program();
+    auto& controller = *program->controller;
+    auto& graph = program->world->audioEngine()->getRootGraphProcessor();
+
+    const auto tree = controller.getCurrentProject().node();
+    const auto before = tree.toXmlString();
+    const auto file = FuzzEnvironment::get().getFolder().getChildFile ("input.xml");
+    file.replaceWithData (data, size);
+
+    const auto opened = program->projects->openProject (file, false);
+    const auto current = controller.getCurrentProject().node();
+
+    if (opened.failed())
+        FuzzEnvironment::check (current == tree && current.toXmlString() == before, "a file that is not a project changed the project");
+    else
+        FuzzEnvironment::check (current.hasType ("cpanel") && current.getChildWithName ("drivers").isValid(), "an opened project that is none");
+
+    auto& rack = *controller.getEngineController();
+
+    for (int i = 0; i < rack.getNumEffects(); ++i)
+        FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
+
+    graph.buildRenderingSequence();
+    controller.getCurrentDriver();
+    controller.getCurrentDevice();
+
+    const auto saved = FuzzEnvironment::get().getFolder().getChildFile ("saved.xml");
+    FuzzEnvironment::check (program->projects->saveProjectAs (saved, false) == juce::FileBasedDocument::savedOk, "the project cannot be saved");
+
+    if (opened.wasOk())
+        FuzzEnvironment::check (program->projects->openProject (program->pristine, false).wasOk(), "the program's project does not open again");
+
+    return 0;
+}

@@ -1,0 +1,98 @@
+// The bytes are a snapshot file that the user recalls. The program runs headless with its rack
+// switched on; the file goes through the application controller's recall as the snapshots list
+// hands it over: whatever it holds, the project is left alone, every effect of the rack is a node
+// of the graph, the graph compiles and its state can be captured again. After each input the
+// program's own rack is recalled, so that every input starts from the same place.
+
+#include "FuzzEnvironment.h"
+
+#include "app/ApplicationController.h"
+#include "app/EngineController.h"
+#include "app/Settings.h"
+#include "app/World.h"
+#include "control/EngineGraph.h"
+
+#include <cstdlib>
+
+namespace
+{
+/** The program, started once. */
+struct Program
+{
+    Program()
+    {
+        // Descriptions in the bytes must not reach plug-ins installed on the machine.
+        const auto noPlugins = FuzzEnvironment::get().getFolder().getChildFile ("no-plugins");
+        noPlugins.createDirectory();
+        setenv ("LV2_PATH", noPlugins.getFullPathName().toRawUTF8(), 1);
+
+        options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
+        world = std::make_unique<World> (options);
+        world->restorePersistentSettings();
+        controller = std::make_unique<ApplicationController> (*world);
+        controller->initialize();
+
+        // No audio device is opened: the graph keeps a stereo size, so the stored racks have
+        // connections.
+        world->audioEngine()->getRootGraphProcessor().setPlayConfigDetails (2, 2, 44100.0, 512);
+        controller->run();
+
+        auto& rack = *controller->getEngineController();
+        rack.getGraphController()->showWarning = [] (const juce::String&, const juce::String&) {};
+        rack.setEffectsProcessingEnabled (true);
+        rack.clearEffects();
+
+        pristine = world->audioEngine()->buildGlobalSnapshot();
+        pristine.replaceChildWith (juce::ValueTree ("rackWindow").setProperty ("position", "100 100 640 480", nullptr));
+
+        // What the program's snapshot files hold: seeds for the corpus.
+        const auto folder = FuzzEnvironment::get().getFolder();
+        pristine.writeToFile (folder.getChildFile ("global.snapshot"));
+
+        if (auto* node = world->audioEngine()->getRootGraphProcessor().getAudioOutputNode())
+        {
+            Snapshot plugin (SnapshotType::plugin);
+            plugin.setSnapshotData (AudioEngine::createSnapshotDataForNode (*node));
+            plugin.writeToFile (folder.getChildFile ("plugin.snapshot"));
+        }
+    }
+
+    juce::PropertiesFile::Options options = Settings::defaultOptions();
+    std::unique_ptr<World> world;
+    std::unique_ptr<ApplicationController> controller;
+    Snapshot pristine { SnapshotType::global };
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static auto* program = new Program();
+    auto& controller = *program->controller;
+    auto& graph = program->world->audioEngine()->getRootGraphProcessor();
+
+    const auto projectBefore = controller.getCurrentProject().node().toXmlString();
+    const auto file = FuzzEnvironment::get().getFolder().getChildFile ("input.snapshot");
+    file.replaceWithData (data, size);
+
+    // The filters a recall may carry come from the last byte, so each input picks its own.
+    juce::Array<Snapshot::FilterType> filters;
+
+    for (int f = 0; size > 0 && f < Snapshot::numFilterTypes; ++f)
+        if ((data[size - 1] >> f) & 1)
+            filters.add (static_cast<Snapshot::FilterType> (f));
+
+    controller.loadSnapshotFile (file, filters);
+
+    FuzzEnvironment::check (controller.getCurrentProject().node().toXmlString() == projectBefore, "a recall changed the project");
+
+    auto& rack = *controller.getEngineController();
+
+    for (int i = 0; i < rack.getNumEffects(); ++i)
+        FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
+
+    graph.buildRenderingSequence();
+    program->world->audioEngine()->buildGlobalSnapshot();
+
+    controller.loadSnapshot (program->pristine, {});
+    return 0;
+}
