@@ -37,12 +37,13 @@ namespace
     }
 
     /** What the interface itself reports, or what names it to the audio device manager: an
-        imported file may not change these. */
+        imported file may not change these. Whether the device streams is its state, not a
+        setting: a file saying it does not would leave the program without a current device. */
     const juce::Identifier driverIdentity[] = { Tags::uuid, Vornel::Slugs::name, Vornel::Slugs::version,
                                                 Tags::inputDeviceName, Tags::outputDeviceName };
     const juce::Identifier deviceIdentity[] = { Vornel::Slugs::id, Vornel::Slugs::name, Vornel::Slugs::version,
                                                 Tags::driverUuid, Tags::serialNumber, Tags::iSerialNumber,
-                                                Tags::spdifAvailable };
+                                                Tags::spdifAvailable, Tags::streaming };
 
     template <size_t N>
     void replaceProperties (juce::ValueTree target, const juce::ValueTree& source, const juce::Identifier (&kept)[N])

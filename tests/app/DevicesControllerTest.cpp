@@ -333,6 +333,7 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
         d.removeProperty (Tags::bufferSize, nullptr); // what a damaged file's attribute list gives
         d.setProperty (Tags::inputDeviceName, "Somebody else's device", nullptr);
         v.setProperty (Tags::serialNumber, "not this unit", nullptr);
+        v.setProperty (Tags::streaming, "+", nullptr); // not streaming, as a damaged file may say
         Vornel::MatrixState matrix (2, 2);
         matrix.connect (0, 1);
         v.removeChild (v.getChildWithName (Tags::matrix), nullptr);
@@ -344,6 +345,7 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
     EXPECT_EQ (bufferSize, driver.getBufferSize()) << "a value the file lacks is kept";
     EXPECT_TRUE (driver.getInputDeviceName().isEmpty()) << "the interface's own names are kept";
     EXPECT_TRUE (device.getSerialNumber().isEmpty());
+    EXPECT_EQ (device.node(), driver.getStreamingDevice().node()) << "the device still streams";
     EXPECT_EQ (juce::String ("10"), device.node().getChildWithName (Tags::matrix)["toggled"].toString());
     EXPECT_TRUE (client->calls.contains ("matrix"));
     EXPECT_TRUE (client->calls.contains ("volume"));
