@@ -10,8 +10,6 @@
 #include "engine/graph/GraphProcessor.h"
 #include "engine/plugins/PluginManager.h"
 
-#include <cstdlib>
-
 namespace
 {
 constexpr int blockSize = 256;
@@ -21,11 +19,6 @@ struct Program
 {
     Program()
     {
-        // Descriptions in the bytes must not reach plug-ins installed on the machine.
-        const auto noPlugins = FuzzEnvironment::get().getFolder().getChildFile ("no-plugins");
-        noPlugins.createDirectory();
-        setenv ("LV2_PATH", noPlugins.getFullPathName().toRawUTF8(), 1);
-
         plugins = std::make_unique<PluginManager>();
         graph = std::make_unique<GraphProcessor>();
         graph->setPlayConfigDetails (2, 2, 44100.0, blockSize);

@@ -17,8 +17,6 @@
 #include "app/World.h"
 #include "control/EngineGraph.h"
 
-#include <cstdlib>
-
 namespace
 {
 constexpr int modelId = 11;
@@ -28,11 +26,6 @@ struct Program
 {
     Program()
     {
-        // Descriptions in the bytes must not reach plug-ins installed on the machine.
-        const auto noPlugins = FuzzEnvironment::get().getFolder().getChildFile ("no-plugins");
-        noPlugins.createDirectory();
-        setenv ("LV2_PATH", noPlugins.getFullPathName().toRawUTF8(), 1);
-
         options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
         world = std::make_unique<World> (options);
         world->restorePersistentSettings();

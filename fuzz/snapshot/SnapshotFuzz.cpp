@@ -12,8 +12,6 @@
 #include "app/World.h"
 #include "control/EngineGraph.h"
 
-#include <cstdlib>
-
 namespace
 {
 /** The program, started once. */
@@ -21,11 +19,6 @@ struct Program
 {
     Program()
     {
-        // Descriptions in the bytes must not reach plug-ins installed on the machine.
-        const auto noPlugins = FuzzEnvironment::get().getFolder().getChildFile ("no-plugins");
-        noPlugins.createDirectory();
-        setenv ("LV2_PATH", noPlugins.getFullPathName().toRawUTF8(), 1);
-
         options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
         world = std::make_unique<World> (options);
         world->restorePersistentSettings();
