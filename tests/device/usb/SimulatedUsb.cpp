@@ -153,6 +153,10 @@ bool enterSimulator (std::initializer_list<const char*> simulatorArguments)
         return false;
     }
 
+    // A simulated interface is timed by a JACK server without real-time priority: two of them at
+    // once on a small machine starve each other, so the simulator runs one test at a time.
+    juce::InterProcessLock simulatorLock ("quenwave-usbsim-tests");
+    const juce::InterProcessLock::ScopedLockType oneAtATime (simulatorLock);
     EXPECT_EQ (0, runInSimulator (testName, simulatorArguments)) << "the run inside the simulator failed (its output is above)";
     return false;
 }
