@@ -26,6 +26,11 @@ namespace
     public:
         ProgramRun (const juce::File& home, const juce::File& var)
         {
+            // The framework's single-instance lock lives in /var/tmp, or in /tmp when that is
+            // missing: without it the private /var would leave the lock shared with every other
+            // run on the machine, and a test running at the same time would look like a first copy.
+            var.getChildFile ("tmp").createDirectory();
+
             const auto program = qwtest::getBinaryFolder().getChildFile ("src/Quenwave").getFullPathName();
             const juce::StringArray args { "unshare", "-m", "sh", "-c", "mount --bind \"$1\" /var && exec \"$2\"", "sh",
                                            var.getFullPathName(), program };
