@@ -19,6 +19,7 @@ struct Program
 {
     Program()
     {
+        FuzzEnvironment::get(); // the framework and its message thread, before anything of ours
         plugins = std::make_unique<PluginManager>();
         graph = std::make_unique<GraphProcessor>();
         graph->setPlayConfigDetails (2, 2, 44100.0, blockSize);
