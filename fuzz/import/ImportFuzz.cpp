@@ -3,13 +3,8 @@
 // holds, the driver keeps a usable rate and buffer size, the device keeps its model's matrix and
 // pins, and every request sent has the shape the hardware accepts.
 
-#include "FuzzEnvironment.h"
-#include "FuzzInterface.h"
+#include "FuzzProgram.h"
 
-#include "app/ApplicationController.h"
-#include "app/DevicesController.h"
-#include "app/Settings.h"
-#include "app/World.h"
 #include "model/DataModel.h"
 #include "model/Tags.h"
 
@@ -20,22 +15,11 @@ namespace
 constexpr int modelId = 11;
 
 /** The program with the interface attached, made once: an arrival waits for the audio driver. */
-struct Program
+struct Program : FuzzProgram
 {
     Program()
+        : FuzzProgram (false, modelId)
     {
-        options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
-        world = std::make_unique<World> (options);
-        world->restorePersistentSettings();
-        controller = std::make_unique<ApplicationController> (*world);
-        controller->initialize();
-        controller->run();
-
-        devices = controller->findChild<DevicesController>();
-        devices->showWarning = [] (const juce::String&, const juce::String&) {};
-        DevicesController::Watcher::usbBridgeEvent (devices->getWatcher(), &interface, usbDeviceAdded);
-        FuzzEnvironment::check (controller->getCurrentDevice().node().isValid(), "the interface was not attached");
-
         pristine = juce::ValueTree ("export");
         auto driver = controller->getCurrentDriver().node().createCopy();
         driver.removeAllChildren (nullptr);
@@ -47,11 +31,6 @@ struct Program
             xml->writeTo (FuzzEnvironment::get().getFolder().getChildFile ("export.xml"));
     }
 
-    juce::PropertiesFile::Options options = Settings::defaultOptions();
-    FuzzInterface interface { modelId };
-    std::unique_ptr<World> world;
-    std::unique_ptr<ApplicationController> controller;
-    DevicesController* devices = nullptr;
     juce::ValueTree pristine;
 };
 

@@ -6,47 +6,20 @@
 // node of the graph, every request sent to the interface has the shape the hardware accepts, and
 // the project can be saved again. After each input the program's own project is opened again.
 
-#include "FuzzEnvironment.h"
-#include "FuzzInterface.h"
+#include "FuzzProgram.h"
 
-#include "app/ApplicationController.h"
-#include "app/DevicesController.h"
-#include "app/EngineController.h"
 #include "app/ProjectsController.h"
-#include "app/Settings.h"
-#include "app/World.h"
-#include "control/EngineGraph.h"
 
 namespace
 {
 constexpr int modelId = 11;
 
 /** The program with the interface attached, made once: an arrival waits for the audio driver. */
-struct Program
+struct Program : FuzzProgram
 {
     Program()
+        : FuzzProgram (true, modelId)
     {
-        options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
-        world = std::make_unique<World> (options);
-        world->restorePersistentSettings();
-        controller = std::make_unique<ApplicationController> (*world);
-        controller->initialize();
-
-        // No audio device is opened: the graph keeps a stereo size, so the stored racks have
-        // connections.
-        world->audioEngine()->getRootGraphProcessor().setPlayConfigDetails (2, 2, 44100.0, 512);
-        controller->run();
-
-        auto& rack = *controller->getEngineController();
-        rack.getGraphController()->showWarning = [] (const juce::String&, const juce::String&) {};
-        rack.setEffectsProcessingEnabled (true);
-        rack.clearEffects();
-
-        devices = controller->findChild<DevicesController>();
-        devices->showWarning = [] (const juce::String&, const juce::String&) {};
-        DevicesController::Watcher::usbBridgeEvent (devices->getWatcher(), &interface, usbDeviceAdded);
-        FuzzEnvironment::check (controller->getCurrentDevice().node().isValid(), "the interface was not attached");
-
         projects = controller->findChild<ProjectsController>();
 
         // What the program's project files hold: seeds for the corpus, and the project every
@@ -58,11 +31,6 @@ struct Program
         FuzzEnvironment::check (projects->openProject (pristine, false).wasOk(), "the program's project does not open");
     }
 
-    juce::PropertiesFile::Options options = Settings::defaultOptions();
-    FuzzInterface interface { modelId };
-    std::unique_ptr<World> world;
-    std::unique_ptr<ApplicationController> controller;
-    DevicesController* devices = nullptr;
     ProjectsController* projects = nullptr;
     juce::File pristine;
 };

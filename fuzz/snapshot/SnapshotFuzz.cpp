@@ -4,37 +4,16 @@
 // of the graph, the graph compiles and its state can be captured again. After each input the
 // program's own rack is recalled, so that every input starts from the same place.
 
-#include "FuzzEnvironment.h"
-
-#include "app/ApplicationController.h"
-#include "app/EngineController.h"
-#include "app/Settings.h"
-#include "app/World.h"
-#include "control/EngineGraph.h"
+#include "FuzzProgram.h"
 
 namespace
 {
 /** The program, started once. */
-struct Program
+struct Program : FuzzProgram
 {
     Program()
+        : FuzzProgram (true, -1)
     {
-        options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
-        world = std::make_unique<World> (options);
-        world->restorePersistentSettings();
-        controller = std::make_unique<ApplicationController> (*world);
-        controller->initialize();
-
-        // No audio device is opened: the graph keeps a stereo size, so the stored racks have
-        // connections.
-        world->audioEngine()->getRootGraphProcessor().setPlayConfigDetails (2, 2, 44100.0, 512);
-        controller->run();
-
-        auto& rack = *controller->getEngineController();
-        rack.getGraphController()->showWarning = [] (const juce::String&, const juce::String&) {};
-        rack.setEffectsProcessingEnabled (true);
-        rack.clearEffects();
-
         pristine = world->audioEngine()->buildGlobalSnapshot();
         pristine.replaceChildWith (juce::ValueTree ("rackWindow").setProperty ("position", "100 100 640 480", nullptr));
 
@@ -50,9 +29,6 @@ struct Program
         }
     }
 
-    juce::PropertiesFile::Options options = Settings::defaultOptions();
-    std::unique_ptr<World> world;
-    std::unique_ptr<ApplicationController> controller;
     Snapshot pristine { SnapshotType::global };
 };
 } // namespace
