@@ -2,15 +2,14 @@
 
 #include "engine/graph/GraphProcessor.h"
 #include "engine/plugins/PluginManager.h"
+#include "model/Slugs.h"
 
 namespace
 {
-const juce::Identifier nameId ("name");
 const juce::Identifier descriptiveNameId ("descriptiveName");
 const juce::Identifier formatId ("format");
 const juce::Identifier categoryId ("category");
 const juce::Identifier manufacturerId ("manufacturer");
-const juce::Identifier versionId ("version");
 const juce::Identifier fileId ("file");
 const juce::Identifier uidId ("uid");
 const juce::Identifier isInstrumentId ("isInstrument");
@@ -25,7 +24,7 @@ juce::ValueTree createPluginTree (const GraphNode& node)
     node.getProcessor()->fillInPluginDescription (d);
 
     juce::ValueTree tree (EngineHelpers::plugin);
-    tree.setProperty (nameId, d.name, nullptr);
+    tree.setProperty (Vornel::Slugs::name, d.name, nullptr);
 
     if (d.descriptiveName != d.name)
         tree.setProperty (descriptiveNameId, d.descriptiveName, nullptr);
@@ -33,7 +32,7 @@ juce::ValueTree createPluginTree (const GraphNode& node)
     tree.setProperty (formatId, d.pluginFormatName, nullptr)
         .setProperty (categoryId, d.category, nullptr)
         .setProperty (manufacturerId, d.manufacturerName, nullptr)
-        .setProperty (versionId, d.version, nullptr)
+        .setProperty (Vornel::Slugs::version, d.version, nullptr)
         .setProperty (fileId, d.fileOrIdentifier, nullptr)
         .setProperty (uidId, juce::String::toHexString (d.uniqueId), nullptr)
         .setProperty (isInstrumentId, d.isInstrument, nullptr)
@@ -55,12 +54,12 @@ juce::ValueTree createPluginTree (const GraphNode& node)
 juce::PluginDescription describe (const juce::ValueTree& pluginTree)
 {
     juce::PluginDescription d;
-    d.name = pluginTree[nameId].toString();
+    d.name = pluginTree[Vornel::Slugs::name].toString();
     d.descriptiveName = pluginTree.getProperty (descriptiveNameId, d.name).toString();
     d.pluginFormatName = pluginTree[formatId].toString();
     d.category = pluginTree[categoryId].toString();
     d.manufacturerName = pluginTree[manufacturerId].toString();
-    d.version = pluginTree[versionId].toString();
+    d.version = pluginTree[Vornel::Slugs::version].toString();
     d.fileOrIdentifier = pluginTree[fileId].toString();
     d.uniqueId = (int) (juce::uint32) pluginTree[uidId].toString().getHexValue64();
     d.isInstrument = pluginTree[isInstrumentId];
