@@ -159,16 +159,17 @@ private:
         return juce::isPositiveAndBelow (channel, count) ? cells[(size_t) channel].load (std::memory_order_relaxed) : 1.0f;
     }
 
+    static void commit (std::atomic<float>& last, float target) noexcept
+    {
+        // Not "!=": a NaN on either side must be replaced too.
+        if (! (last.load (std::memory_order_relaxed) == target))
+            last.store (target, std::memory_order_relaxed);
+    }
+
     static void commit (std::atomic<float>* last, const std::atomic<float>* target, int count) noexcept
     {
         for (int i = 0; i < count; ++i)
-        {
-            const auto t = target[i].load (std::memory_order_relaxed);
-
-            // Not "!=": a NaN on either side must be replaced too.
-            if (! (last[i].load (std::memory_order_relaxed) == t))
-                last[i].store (t, std::memory_order_relaxed);
-        }
+            commit (last[i], target[i].load (std::memory_order_relaxed));
     }
 
     std::unique_ptr<Vornel::Processor> processor;

@@ -287,28 +287,12 @@ TEST (RenderingSequence, OutputNodeAppliesItsGainAndMuteOnce)
     EXPECT_FLOAT_EQ (io.audioIn->getOutpputRMS (1), 1.0f);
 }
 
-TEST (RenderingSequence, GainChangeRampsOverExactlyOneBlock)
+/** Three blocks of 64 samples of a unity signal whose gain goes from 1 to 0: the first block at
+    the old gain, the second ramping all the way, the third at the new gain, no step anywhere.
+*/
+void expectOneRampInTheSecondBlock (const juce::Array<float>& samples)
 {
-    GraphProcessor graph;
-    IONodes io (graph, 1, 1, 64);
-    auto* a = graph.addNode (new TestProcessor ({ 1, 1 }));
-    io.audioIn->connectAudioTo (a);
-    a->connectAudioTo (io.audioOut);
-    graph.buildRenderingSequence();
-
-    juce::AudioBuffer<float> dc (1, 64);
-    juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0f, 64);
-    juce::Array<float> samples;
-
-    for (int block = 0; block < 3; ++block)
-    {
-        if (block == 1)
-            a->setGain (0.0f);
-
-        const auto out = play (graph, dc, 1, { 64 });
-        samples.addArray (out.getReadPointer (0), 64);
-    }
-
+    ASSERT_EQ (samples.size(), 192);
     EXPECT_EQ (samples[63], 1.0f);
     EXPECT_EQ (samples[64], 1.0f) << "the ramp starts from the old gain";
     EXPECT_GT (samples[127], 0.0f) << "and is still on its way at the block's end";
@@ -318,6 +302,45 @@ TEST (RenderingSequence, GainChangeRampsOverExactlyOneBlock)
     {
         EXPECT_LE (samples[i], samples[i - 1]);
         EXPECT_LE (samples[i - 1] - samples[i], 1.0f / 64.0f + 1.0e-6f) << "a step at " << i;
+    }
+}
+
+TEST (RenderingSequence, GainChangeRampsOverExactlyOneBlock)
+{
+    // The output gain changes between blocks; the input gain changes while a block plays (as the
+    // message thread may set it at any moment): it was not applied to that block, so the next
+    // block must start from the old gain and not jump.
+    for (const bool inputGainDuringBlock : { false, true })
+    {
+        SCOPED_TRACE (inputGainDuringBlock ? "input gain set during a block" : "output gain set between blocks");
+        GraphProcessor graph;
+        IONodes io (graph, 1, 1, 64);
+        auto* processor = new TestProcessor ({ 1, 1 });
+        auto* a = graph.addNode (processor);
+        io.audioIn->connectAudioTo (a);
+        a->connectAudioTo (io.audioOut);
+        graph.buildRenderingSequence();
+
+        juce::AudioBuffer<float> dc (1, 64);
+        juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0f, 64);
+        juce::Array<float> samples;
+
+        for (int block = 0; block < 3; ++block)
+        {
+            processor->onProcess = [a, setGain = inputGainDuringBlock && block == 0] (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+            {
+                if (setGain)
+                    a->setInputGain (0, 0.0f);
+            };
+
+            if (block == 1 && ! inputGainDuringBlock)
+                a->setGain (0.0f);
+
+            const auto out = play (graph, dc, 1, { 64 });
+            samples.addArray (out.getReadPointer (0), 64);
+        }
+
+        expectOneRampInTheSecondBlock (samples);
     }
 }
 

@@ -94,6 +94,24 @@ namespace
 } // namespace
 
 QW_CHANNEL_GAIN_CLONES
+void ChannelGain::add (float* destination, const float* source, int numSamples) noexcept
+{
+    int i = 0;
+#if defined(__GNUC__)
+    for (; i + lanes <= numSamples; i += lanes)
+    {
+        Lanes d, s;
+        std::memcpy (&d, destination + i, sizeof (d));
+        std::memcpy (&s, source + i, sizeof (s));
+        d += s;
+        std::memcpy (destination + i, &d, sizeof (d));
+    }
+#endif
+    for (; i < numSamples; ++i)
+        destination[i] += source[i];
+}
+
+QW_CHANNEL_GAIN_CLONES
 float ChannelGain::sumOfSquares (const float* samples, int numSamples) noexcept
 {
     // Reads only: nothing is written back when neither scaling nor ramping.

@@ -4,7 +4,9 @@
 
 namespace GraphRender
 {
-/** The per-channel gain and level work done around every node, in one pass over the samples. */
+/** The per-channel sample work of the rendering: the gain and level pass done around every
+    node, in one pass over the samples, and the mixing of one channel into another.
+*/
 class ChannelGain
 {
 public:
@@ -31,6 +33,9 @@ public:
     {
         return numSamples > 0 ? toLevel (sumOfSquares (samples, numSamples), numSamples) : 0.0f;
     }
+
+    /** Adds the source samples to the destination's (the two must not overlap). */
+    static void add (float* destination, const float* source, int numSamples) noexcept;
 
 private:
     ChannelGain() = delete;

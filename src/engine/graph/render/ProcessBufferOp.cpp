@@ -96,24 +96,25 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     auto* const* data = buffer.getArrayOfWritePointers();
 
     // The audio output node applies its input gains and mutes itself, once.
-    if (! isAudioOutputNode)
+    const auto numGainedInputs = isAudioOutputNode ? 0 : juce::jmin (numInputs, cells.numInputs);
+
+    for (int ch = 0; ch < numGainedInputs; ++ch)
     {
-        for (int ch = 0; ch < juce::jmin (numInputs, cells.numInputs); ++ch)
-        {
-            const auto last = cells.lastInputGains[(size_t) ch].load (std::memory_order_relaxed);
-            const auto gain = cells.inputGains[(size_t) ch].load (std::memory_order_relaxed);
-            const auto& source = inputSources.getReference (ch);
-            float level;
+        const auto last = cells.lastInputGains[(size_t) ch].load (std::memory_order_relaxed);
+        const auto gain = cells.inputGains[(size_t) ch].load (std::memory_order_relaxed);
+        const auto& source = inputSources.getReference (ch);
+        float level;
 
-            // Same samples as an output measured earlier this block: same level, no second pass.
-            if (source.node != nullptr && last == 1.0f && gain == 1.0f)
-                level = source.node->getOutpputRMS (source.channel);
-            else
-                level = ChannelGain::applyAndMeasure (data[ch], numSamples, last, gain);
+        // Same samples as an output measured earlier this block: same level, no second pass.
+        if (source.node != nullptr && last == 1.0f && gain == 1.0f)
+            level = source.node->getOutpputRMS (source.channel);
+        else
+            level = ChannelGain::applyAndMeasure (data[ch], numSamples, last, gain);
 
-            if (ch < cells.numInputLevels)
-                cells.inputRMS[(size_t) ch].set (level);
-        }
+        if (ch < cells.numInputLevels)
+            cells.inputRMS[(size_t) ch].set (level);
+
+        GraphNode::commit (cells.lastInputGains[(size_t) ch], gain);
     }
 
     const auto run = [&]
@@ -135,16 +136,25 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         run();
     }
 
-    for (int ch = 0; ch < juce::jmin (numOutputs, cells.numOutputs); ++ch)
+    const auto numGainedOutputs = juce::jmin (numOutputs, cells.numOutputs);
+
+    for (int ch = 0; ch < numGainedOutputs; ++ch)
     {
+        const auto gain = cells.gains[(size_t) ch].load (std::memory_order_relaxed);
         const auto level = ChannelGain::applyAndMeasure (data[ch], numSamples,
                                                          cells.lastGains[(size_t) ch].load (std::memory_order_relaxed),
-                                                         cells.gains[(size_t) ch].load (std::memory_order_relaxed));
+                                                         gain);
 
         if (ch < cells.numOutputLevels)
             cells.outputRMS[(size_t) ch].set (level);
+
+        GraphNode::commit (cells.lastGains[(size_t) ch], gain);
     }
 
-    node->updateGain();
+    // The gains applied above are the ones the next block starts from (a gain set while this
+    // block played is still ahead, so it ramps in then). Channels the op does not reach take
+    // their targets as they stand.
+    if (numGainedInputs < cells.numInputs || numGainedOutputs < cells.numOutputs)
+        node->updateGain();
 }
 } // namespace GraphRender
