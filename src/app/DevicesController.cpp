@@ -10,6 +10,7 @@
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace
@@ -85,14 +86,35 @@ namespace
         driversTree.appendChild (tree, nullptr);
     }
 
-    bool isNumberIn (const juce::var& value, double low, double high)
+    // A number written as text must be all number. The framework's own parser stops quietly at
+    // the first character it does not expect and overflows on an exponent of many digits, so
+    // text from a file goes through the standard one, which refuses both.
+    bool readNumber (const juce::var& value, double& number)
     {
-        if (! (value.isInt() || value.isInt64() || value.isDouble()
-               || (value.isString() && value.toString().trim().containsOnly ("0123456789.-+eE") && value.toString().isNotEmpty())))
+        if (value.isInt() || value.isInt64() || value.isDouble())
+        {
+            number = (double) value;
+            return true;
+        }
+
+        if (! value.isString())
             return false;
 
-        const auto number = (double) value;
-        return std::isfinite (number) && number >= low && number <= high;
+        const auto text = value.toString().trim().toStdString();
+        const auto* first = text.data();
+        const auto* last = first + text.size();
+
+        if (first != last && *first == '+')
+            ++first;
+
+        const auto [end, error] = std::from_chars (first, last, number);
+        return error == std::errc() && end == last;
+    }
+
+    bool isNumberIn (const juce::var& value, double low, double high)
+    {
+        double number = 0.0;
+        return readNumber (value, number) && std::isfinite (number) && number >= low && number <= high;
     }
 } // namespace
 

@@ -304,6 +304,8 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
         { "another model", [] (juce::ValueTree&, juce::ValueTree& v) { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); }, "Driver doesn't support device settings." },
         { "rate of text", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "abc", nullptr); }, "The sample rate \"abc\" is not a sample rate." },
         { "negative rate", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, -1, nullptr); }, "The sample rate \"-1\" is not a sample rate." },
+        { "exponent of many digits", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "7e3086666666666", nullptr); }, "The sample rate \"7e3086666666666\" is not a sample rate." },
+        { "two points", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "48000.0.1", nullptr); }, "The sample rate \"48000.0.1\" is not a sample rate." },
         { "buffer of 0", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::bufferSize, 0, nullptr); }, "The buffer size \"0\" is not a buffer size." },
         { "matrix size", [] (juce::ValueTree&, juce::ValueTree& v) { v.getChildWithName (Tags::matrix).setProperty ("numRows", 3, nullptr); }, "The routing matrix does not fit this interface." },
         { "pin count", [] (juce::ValueTree&, juce::ValueTree& v) { v.getChildWithName (Tags::pins).removeChild (0, nullptr); }, "The mixer pins do not fit this interface." },
