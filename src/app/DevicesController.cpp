@@ -7,10 +7,10 @@
 #include "device/TarvexModels.h"
 #include "device/usb/UsbBridge.h"
 #include "device/usb/UsbDevice.h"
+#include "model/NumberText.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace
@@ -86,35 +86,10 @@ namespace
         driversTree.appendChild (tree, nullptr);
     }
 
-    // A number written as text must be all number. The framework's own parser stops quietly at
-    // the first character it does not expect and overflows on an exponent of many digits, so
-    // text from a file goes through the standard one, which refuses both.
-    bool readNumber (const juce::var& value, double& number)
-    {
-        if (value.isInt() || value.isInt64() || value.isDouble())
-        {
-            number = (double) value;
-            return true;
-        }
-
-        if (! value.isString())
-            return false;
-
-        const auto text = value.toString().trim().toStdString();
-        const auto* first = text.data();
-        const auto* last = first + text.size();
-
-        if (first != last && *first == '+')
-            ++first;
-
-        const auto [end, error] = std::from_chars (first, last, number);
-        return error == std::errc() && end == last;
-    }
-
     bool isNumberIn (const juce::var& value, double low, double high)
     {
         double number = 0.0;
-        return readNumber (value, number) && std::isfinite (number) && number >= low && number <= high;
+        return NumberText::read (value, number) && std::isfinite (number) && number >= low && number <= high;
     }
 } // namespace
 

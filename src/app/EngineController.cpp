@@ -6,6 +6,7 @@
 #include "device/TarvexDriverClient.h"
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "model/Device.h"
+#include "model/NumberText.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -40,7 +41,7 @@ juce::uint32 inputPort (const GraphNode& node, int channel)
 /** A pin's "gain" (hundredths of a decibel) as a linear factor, silent at or below the floor. */
 float linearGain (const juce::var& hundredths, float floorDecibels)
 {
-    const auto decibels = static_cast<float> (static_cast<double> (hundredths) * 0.01);
+    const auto decibels = static_cast<float> (NumberText::toDouble (hundredths, 0.0) * 0.01);
     return decibels > floorDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
 }
 

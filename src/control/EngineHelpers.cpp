@@ -2,6 +2,7 @@
 
 #include "engine/graph/GraphProcessor.h"
 #include "engine/plugins/PluginManager.h"
+#include "model/NumberText.h"
 #include "model/Slugs.h"
 
 namespace
@@ -119,7 +120,7 @@ GraphNode::Ptr EngineHelpers::createNodeFromValueTreeNode (GraphProcessor& graph
         graphNode->setMetadata (metadataTree, true);
 
     if (applyGain && nodeTree.hasProperty (gain))
-        graphNode->setGain ((float) (double) nodeTree[gain]);
+        graphNode->setGain ((float) NumberText::toDouble (nodeTree[gain], (double) graphNode->getGain (0)));
 
     if (applyState && pluginTree.hasProperty (state))
     {

@@ -1,5 +1,6 @@
 #include "model/Driver.h"
 #include "model/Device.h"
+#include "model/NumberText.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -33,7 +34,7 @@ void Driver::initializeModel()
 }
 
 juce::Uuid Driver::getUuid() const { return parseUuid (objectData.getProperty (Tags::uuid).toString()); }
-double Driver::getSampleRate() const { return objectData.getProperty (Tags::sampleRate, 44100.0); }
+double Driver::getSampleRate() const { return NumberText::toDouble (objectData.getProperty (Tags::sampleRate), 44100.0); }
 int Driver::getBufferSize() const { return objectData.getProperty (Tags::bufferSize, 0); }
 int Driver::getStreamingBufferSize() const { return objectData.getProperty (Tags::streamingBufferSize, 0); }
 int Driver::getAsioBufferSize() const { return objectData.getProperty (Tags::asioBufferSize, 0); }

@@ -1,4 +1,5 @@
 #include "device/mixer/TarvexMixer.h"
+#include "model/NumberText.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -37,12 +38,10 @@ int TarvexMixer::cellIndex (int input, int output) const noexcept
 
 int TarvexMixer::hardwareMixerValueForArc (const juce::ValueTree& arc)
 {
-    // An arc without a weight is treated as silence: an arc is created with a weight, so one
-    // without it is damaged, and a damaged crosspoint must not open at full gain.
-    if (! arc.hasProperty (Tags::weight))
-        return 0;
-
-    const auto db = (float) ((double) (float) arc[Tags::weight] * 0.01);
+    // An arc without a weight, or with one that is not a number, is treated as silence: an arc
+    // is created with a weight, so such an arc is damaged, and a damaged crosspoint must not open
+    // at full gain.
+    const auto db = (float) (NumberText::toDouble (arc[Tags::weight], -10000.0) * 0.01);
 
     if (! (db > -60.0f))
         return 0;
@@ -59,7 +58,10 @@ unsigned char TarvexMixer::volumeCodeForGain (TarvexModels::VolumeScale scale, f
         return (unsigned char) (255 + (int) steps);
     }
 
-    return (unsigned char) ((long) std::nearbyint (std::abs (gainDb)) & 0xff);
+    // The low eight bits of the attenuation, worked out in floating point so that a gain far
+    // outside the fader's range, as a damaged file may hold, cannot overflow the conversion.
+    const auto attenuation = std::fmod (std::nearbyint (std::abs ((double) gainDb)), 256.0);
+    return (unsigned char) (std::isfinite (attenuation) ? (int) attenuation : 0xff);
 }
 
 Device TarvexMixer::deviceModelForArc (const juce::ValueTree& arc)
@@ -162,7 +164,7 @@ bool TarvexMixer::updateOutputVolume (const Device& device, const juce::ValueTre
     else if (device.isMixerVolumeBypassed())
         code = isHalfDecibel (model) ? 0xff : 0x00;
     else
-        code = volumeCodeForGain (model.volumeScale, (float) pin[Tags::gain] * 0.01f);
+        code = volumeCodeForGain (model.volumeScale, (float) (NumberText::toDouble (pin[Tags::gain], 0.0) * 0.01));
 
     return writeOutputVolume (channel, code);
 }
@@ -184,7 +186,7 @@ bool TarvexMixer::updateMixerBypassVolume (const Device& device)
             continue;
 
         const auto code = bypassed ? (unsigned char) (isHalfDecibel (model) ? 243 : 6)
-                                   : volumeCodeForGain (model.volumeScale, (float) ((double) pin[Tags::gain] * 0.01 - 6.0));
+                                   : volumeCodeForGain (model.volumeScale, (float) (NumberText::toDouble (pin[Tags::gain], 0.0) * 0.01 - 6.0));
         allSent = writeOutputVolume (p, code) && allSent;
     }
 

@@ -3,6 +3,7 @@
 #include "engine/documents/GraphController.h"
 #include "engine/plugins/PluginManager.h"
 #include "model/DataModel.h"
+#include "model/NumberText.h"
 
 GraphDocument::GraphDocument (GraphController& c, PluginManager& p)
     : juce::FileBasedDocument (".graph", "*.graph", "Load a graph", "Save a graph")
@@ -136,8 +137,8 @@ void GraphDocument::createNodeFromXml (const juce::XmlElement& xml)
             node->getProcessor()->setStateInformation (data.getData(), (int) data.getSize());
     }
 
-    node->properties.set ("x", xml.getDoubleAttribute ("x"));
-    node->properties.set ("y", xml.getDoubleAttribute ("y"));
+    node->properties.set ("x", NumberText::toDouble (xml.getStringAttribute ("x"), 0.0));
+    node->properties.set ("y", NumberText::toDouble (xml.getStringAttribute ("y"), 0.0));
     node->properties.set ("uiLastX", xml.getIntAttribute ("uiLastX"));
     node->properties.set ("uiLastY", xml.getIntAttribute ("uiLastY"));
 }

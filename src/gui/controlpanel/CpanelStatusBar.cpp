@@ -1,6 +1,7 @@
 #include "gui/controlpanel/CpanelStatusBar.h"
 
 #include "gui/look/Resources.h"
+#include "model/NumberText.h"
 #include "model/Tags.h"
 
 CpanelStatusBar::CpanelStatusBar()
@@ -38,7 +39,7 @@ void CpanelStatusBar::setDevice (const Driver& newDriver)
 
 void CpanelStatusBar::updateLabels()
 {
-    const auto rate = (double) sampleRate.getValue() / 1000.0;
+    const auto rate = NumberText::toDouble (sampleRate.getValue(), 0.0) / 1000.0;
     labels[0].setText ("Current sample rate: " + juce::String (rate, 3) + " KHz", juce::dontSendNotification);
 
     const auto stateName = streamingState.toString();

@@ -76,6 +76,8 @@ TEST (TarvexMixer, CrosspointValues)
 {
     const std::pair<juce::var, int> cases[] = {
         { 0, 0x01000000 }, { -600, 8408526 }, { -6000, 0 }, { -9000, 0 }, { 500, 0x01000000 }, { juce::var(), 0 }, { "-600", 8408526 },
+        // damaged text: not all number, an exponent of many digits, no finite value
+        { "-600 dB", 0 }, { "1e" + juce::String::repeatedString ("9", 40), 0 }, { "nan", 0 }, { "inf", 0 },
     };
 
     for (const auto& [weight, expected] : cases)
@@ -141,7 +143,8 @@ TEST (TarvexMixer, OutputVolumeCodes)
 {
     struct Case
     {
-        int model, output, gain;
+        int model, output;
+        double gain;
         bool muted, bypass;
         int expectedValue, expectedIndex;
     };
@@ -155,6 +158,9 @@ TEST (TarvexMixer, OutputVolumeCodes)
         { 0, 0, -600, false, true, 0x0400, 0x010c },
         { 5, 0, -600, false, true, 0x23ff, 0x010c },
         { 4, 0, -20000, false, false, 0x2300, 0x010c },
+        // attenuation keeps its low eight bits, even far outside the fader's range
+        { 0, 0, -25700, false, false, 0x0401, 0x010c },
+        { 0, 0, -1.0e25, false, false, 0x0400, 0x010c },
     };
 
     for (const auto& c : cases)
