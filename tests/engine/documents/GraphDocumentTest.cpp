@@ -176,7 +176,7 @@ TEST_F (GraphDocumentTest, LoadsWhatItCanAndDropsTheRest)
     const auto gone = missing.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 
     ASSERT_TRUE (load ("<graph>"
-                       "<node uid=\"4\" x=\"0.5\">" +
+                       "<node uid=\"4\" x=\"0.5\" y=\"2e777777777777777777777777\">" +
                        input + "</node>"
                                "<node uid=\"9\">" +
                        gone + "</node>"
@@ -194,6 +194,10 @@ TEST_F (GraphDocumentTest, LoadsWhatItCanAndDropsTheRest)
     EXPECT_EQ (graph.getNode (0)->nodeId, 4u);
     EXPECT_EQ (graph.getNode (1)->nodeId, 5u);
     EXPECT_TRUE (graph.getNode (1)->isAudioIONode());
+
+    // A position that is not a number the node can take puts it at 0.
+    EXPECT_EQ ((double) graph.getNode (0)->properties["x"], 0.5);
+    EXPECT_EQ ((double) graph.getNode (0)->properties["y"], 0.0);
 
     // Only the connection between two loaded nodes is left.
     ASSERT_EQ (graph.getNumConnections(), 1);
