@@ -12,6 +12,7 @@
 #include "model/Tags.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -88,8 +89,8 @@ namespace
 
     bool isNumberIn (const juce::var& value, double low, double high)
     {
-        double number = 0.0;
-        return NumberText::read (value, number) && std::isfinite (number) && number >= low && number <= high;
+        const auto number = NumberText::toDouble (value, std::numeric_limits<double>::quiet_NaN());
+        return number >= low && number <= high;
     }
 } // namespace
 

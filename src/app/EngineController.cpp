@@ -6,7 +6,7 @@
 #include "device/TarvexDriverClient.h"
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "model/Device.h"
-#include "model/NumberText.h"
+#include "model/Pin.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -38,10 +38,10 @@ juce::uint32 inputPort (const GraphNode& node, int channel)
     return Vornel::Processor::getPortForAudioChannel (*node.getProcessor(), channel, true);
 }
 
-/** A pin's "gain" (hundredths of a decibel) as a linear factor, silent at or below the floor. */
-float linearGain (const juce::var& hundredths, float floorDecibels)
+/** A pin's gain as a linear factor, silent at or below the floor. */
+float linearGain (const juce::ValueTree& pin, float floorDecibels)
 {
-    const auto decibels = static_cast<float> (NumberText::toDouble (hundredths, 0.0) * 0.01);
+    const auto decibels = static_cast<float> (Pin::gainInDecibels (pin));
     return decibels > floorDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
 }
 
@@ -391,7 +391,7 @@ public:
             return;
 
         if (property == Tags::gain)
-            out->setInputGain (channel, linearGain (tree.getProperty (Tags::gain, 0), -100.0f));
+            out->setInputGain (channel, linearGain (tree, -100.0f));
         else
             out->setInputMuted (channel, tree.getProperty (Tags::muted, false));
     }
@@ -425,7 +425,7 @@ public:
             double level = 0.0;
 
             if (! static_cast<bool> (pin.getProperty (Tags::muted, false)))
-                level = linearGain (pin.getProperty (Tags::gain, 0), -60.0f) * owner.engine->getInputRMS (j);
+                level = linearGain (pin, -60.0f) * owner.engine->getInputRMS (j);
 
             pin.setProperty (Tags::level, level, nullptr);
         }

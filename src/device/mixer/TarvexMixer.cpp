@@ -1,5 +1,6 @@
 #include "device/mixer/TarvexMixer.h"
 #include "model/NumberText.h"
+#include "model/Pin.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -164,7 +165,7 @@ bool TarvexMixer::updateOutputVolume (const Device& device, const juce::ValueTre
     else if (device.isMixerVolumeBypassed())
         code = isHalfDecibel (model) ? 0xff : 0x00;
     else
-        code = volumeCodeForGain (model.volumeScale, (float) (NumberText::toDouble (pin[Tags::gain], 0.0) * 0.01));
+        code = volumeCodeForGain (model.volumeScale, (float) Pin::gainInDecibels (pin));
 
     return writeOutputVolume (channel, code);
 }
@@ -186,7 +187,7 @@ bool TarvexMixer::updateMixerBypassVolume (const Device& device)
             continue;
 
         const auto code = bypassed ? (unsigned char) (isHalfDecibel (model) ? 243 : 6)
-                                   : volumeCodeForGain (model.volumeScale, (float) (NumberText::toDouble (pin[Tags::gain], 0.0) * 0.01 - 6.0));
+                                   : volumeCodeForGain (model.volumeScale, (float) (Pin::gainInDecibels (pin) - 6.0));
         allSent = writeOutputVolume (p, code) && allSent;
     }
 
