@@ -6,6 +6,7 @@
 
 #include "BiquadProcessor.h"
 #include "GainProcessor.h"
+#include "MeteredProcessor.h"
 #include "Topology.h"
 
 #include "engine/graph/AudioGraphIOProcessor.h"
@@ -87,7 +88,7 @@ class FrameworkGraph : public Renderer
 public:
     using Graph = juce::AudioProcessorGraph;
 
-    FrameworkGraph (const Topology& t, Kind kind, int blockSize)
+    FrameworkGraph (const Topology& t, Kind kind, int blockSize, bool metered)
     {
         using IO = Graph::AudioGraphIOProcessor;
         constexpr auto later = Graph::UpdateKind::async;
@@ -97,7 +98,14 @@ public:
         std::vector<Graph::NodeID> nodes;
 
         for (int i = 0; i < t.getNumNodes(); ++i)
-            nodes.push_back (graph.addNode (makeProcessor (kind), {}, later)->nodeID);
+        {
+            auto processor = makeProcessor (kind);
+
+            if (metered)
+                processor = std::make_unique<MeteredProcessor> (std::move (processor));
+
+            nodes.push_back (graph.addNode (std::move (processor), {}, later)->nodeID);
+        }
 
         const auto link = [&] (Graph::NodeID from, Graph::NodeID to)
         {
@@ -230,15 +238,15 @@ const std::vector<Shape>& shapes()
     return all;
 }
 
-const char* const implementations[] = { "ours", "framework", "floor" };
+const char* const implementations[] = { "ours", "framework", "framework-metered", "floor" };
 
 std::unique_ptr<Renderer> makeRenderer (const std::string& implementation, const Topology& t, Kind kind, int blockSize)
 {
     if (implementation == "ours")
         return std::make_unique<OurGraph> (t, kind, blockSize);
 
-    if (implementation == "framework")
-        return std::make_unique<FrameworkGraph> (t, kind, blockSize);
+    if (implementation == "framework" || implementation == "framework-metered")
+        return std::make_unique<FrameworkGraph> (t, kind, blockSize, implementation == "framework-metered");
 
     return std::make_unique<Floor> (t, kind, blockSize);
 }
@@ -469,7 +477,8 @@ void printTables (const std::map<std::string, double>& best)
     { const auto f = best.find (name); return f != best.end() ? f->second : -1.0; };
 
     std::printf ("\nRender cost per block, microseconds of processor time (best of the repetitions)\n");
-    std::printf ("%-11s %-7s %6s %10s %10s %10s %12s %10s\n", "topology", "procs", "block", "ours", "framework", "floor", "ours/frmwk", "ours/floor");
+    std::printf ("%-11s %-7s %6s %10s %10s %10s %10s %12s %12s %10s\n", "topology", "procs", "block", "ours", "framework",
+                 "+meters", "floor", "ours/frmwk", "ours/+meters", "ours/floor");
 
     for (const auto& shape : shapes())
         for (auto kind : { Kind::biquad, Kind::gain })
@@ -477,13 +486,15 @@ void printTables (const std::map<std::string, double>& best)
             {
                 const auto ours = get (renderName (shape.name, kind, blockSize, "ours"));
                 const auto framework = get (renderName (shape.name, kind, blockSize, "framework"));
+                const auto metered = get (renderName (shape.name, kind, blockSize, "framework-metered"));
                 const auto floor = get (renderName (shape.name, kind, blockSize, "floor"));
 
-                if (ours < 0 || framework < 0 || floor < 0)
+                if (ours < 0 || framework < 0 || metered < 0 || floor < 0)
                     continue;
 
-                std::printf ("%-11s %-7s %6d %10.2f %10.2f %10.2f %12.3f %10.3f\n", shape.name, nameOf (kind), blockSize,
-                             ours / 1000.0, framework / 1000.0, floor / 1000.0, ours / framework, ours / floor);
+                std::printf ("%-11s %-7s %6d %10.2f %10.2f %10.2f %10.2f %12.3f %12.3f %10.3f\n", shape.name, nameOf (kind), blockSize,
+                             ours / 1000.0, framework / 1000.0, metered / 1000.0, floor / 1000.0,
+                             ours / framework, ours / metered, ours / floor);
             }
 
     std::printf ("\nRebuild after one edit, milliseconds of processor time (best of the repetitions)\n");
