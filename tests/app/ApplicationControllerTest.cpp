@@ -91,13 +91,17 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
 
     // Random bytes, a last project cut short, a file cut short, a file that ends inside a
     // multi-byte character (the framework's reader ran past the end of such a file), and one the
-    // framework's reader never returned from.
+    // framework's reader never returned from, and two where a last project has text before an
+    // element (the framework's reader went through a null pointer writing such a value again).
     const std::string damaged[] = {
         std::string (static_cast<const char*> (noise.getData()), noise.getSize()),
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\" val=\"&lt;cpanel&gt;&lt;drivers\"/></PROPERTIES>",
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"",
         "<\xba\xba\xed",
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"gui\"><?x?>text</VALUE></PROPERTIES>",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"><cpanel>\"<drivers><driver/></drivers></cpanel></VALUE></PROPERTIES>",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"><cpanel>\"<drivers sampleRate=\"44100\" serialNumber=\"0123456789\" "
+        "streamingMillis=\"23\" bufferSize=\"1024\"/></cpanel></VALUE></PROPERTIES>",
     };
 
     for (const auto& content : damaged)
