@@ -1,46 +1,42 @@
 #include "app/Settings.h"
 #include "model/DataModel.h"
 
+#include <cstring>
+
 namespace
 {
     const juce::String checkForUpdatesKey ("checkForUpdates");
     const juce::String currentDeviceKey ("currentDevice");
 
-    // The framework hands every stored value that is an element to its one-line XML writer. That
-    // writer indents an element that follows text among its siblings, and so everything below
-    // it, and an indented element writes a line break, which a one-line text does not have: the
-    // writer then reads through a null pointer. The program never stores text beside elements.
-    bool hasElementAfterText (const juce::XmlElement& root)
-    {
-        juce::Array<const juce::XmlElement*> pending { &root };
-
-        while (! pending.isEmpty())
-        {
-            bool afterText = false;
-
-            for (auto* child = pending.removeAndReturn (pending.size() - 1)->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            {
-                if (child->isTextElement())
-                {
-                    afterText = true;
-                    continue;
-                }
-
-                if (afterText)
-                    return true;
-
-                pending.add (child);
-            }
-        }
-
-        return false;
-    }
-
+    // The framework writes every stored value that is an element again, on one line, as it
+    // reads the file, and parses every value kept as text that it writes back: neither may
+    // hold XML it cannot handle.
     bool hasValueTheFrameworkCannotRead (const juce::XmlElement& properties)
     {
         for (auto* value : properties.getChildIterator())
-            if (auto* stored = value->getFirstChildElement(); stored != nullptr && hasElementAfterText (*stored))
+        {
+            if (auto* stored = value->getFirstChildElement())
+            {
+                if (DataModel::hasElementAfterText (*stored))
+                    return true;
+
+                continue;
+            }
+
+            const auto text = value->getStringAttribute ("val");
+
+            if (! text.trimStart().startsWithChar ('<'))
+                continue;
+
+            const auto* bytes = text.toRawUTF8();
+            const auto numBytes = std::strlen (bytes);
+
+            if (! DataModel::isReadableXml (bytes, numBytes))
                 return true;
+
+            if (const auto xml = DataModel::parseXml (bytes, numBytes); xml != nullptr && DataModel::hasElementAfterText (*xml))
+                return true;
+        }
 
         return false;
     }

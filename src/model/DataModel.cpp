@@ -123,6 +123,35 @@ std::unique_ptr<juce::XmlElement> DataModel::parseXml (const void* data, size_t 
     return juce::XmlDocument::parse (juce::String::fromUTF8 (text, (int) juce::jmin ((size_t) length, (size_t) std::numeric_limits<int>::max() - 1)));
 }
 
+bool DataModel::hasElementAfterText (const juce::XmlElement& xml)
+{
+    // The writer indents an element that follows text, and everything below it, and an indented
+    // element writes a line break, which one line does not have. Without recursion: the depth
+    // of a file is up to whoever wrote it.
+    juce::Array<const juce::XmlElement*> pending { &xml };
+
+    while (! pending.isEmpty())
+    {
+        bool afterText = false;
+
+        for (auto* child = pending.removeAndReturn (pending.size() - 1)->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        {
+            if (child->isTextElement())
+            {
+                afterText = true;
+                continue;
+            }
+
+            if (afterText)
+                return true;
+
+            pending.add (child);
+        }
+    }
+
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> DataModel::parseXmlFile (const juce::File& file)
 {
     juce::MemoryBlock bytes;

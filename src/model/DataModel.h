@@ -47,4 +47,10 @@ public:
         files the program writes keep to that.
     */
     static bool isReadableXml (const void* data, size_t numBytes);
+
+    /** Does an element follow text among its siblings anywhere below this one? The framework's
+        one-line XML writer, which its properties file uses for every stored value, goes through
+        a null pointer on such XML. The program never writes text beside elements.
+    */
+    static bool hasElementAfterText (const juce::XmlElement& xml);
 };

@@ -91,8 +91,11 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
 
     // Random bytes, a last project cut short, a file cut short, a file that ends inside a
     // multi-byte character (the framework's reader ran past the end of such a file), and one the
-    // framework's reader never returned from, and two where a last project has text before an
-    // element (the framework's reader went through a null pointer writing such a value again).
+    // framework's reader never returned from; then text before an element in a stored value
+    // (the framework's reader went through a null pointer writing such a value again), as an
+    // element and as text, which the framework parses when it writes the file: a device state
+    // the device manager hands back at exit, and a key nobody reads; and a value kept as text
+    // whose XML the framework's parser never returns from.
     const std::string damaged[] = {
         std::string (static_cast<const char*> (noise.getData()), noise.getSize()),
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\" val=\"&lt;cpanel&gt;&lt;drivers\"/></PROPERTIES>",
@@ -102,6 +105,10 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"><cpanel>\"<drivers><driver/></drivers></cpanel></VALUE></PROPERTIES>",
         "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"lastProject\"><cpanel>\"<drivers sampleRate=\"44100\" serialNumber=\"0123456789\" "
         "streamingMillis=\"23\" bufferSize=\"1024\"/></cpanel></VALUE></PROPERTIES>",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"deviceManagerState\" val=\"&lt;DEVICESETUP deviceType=&quot;ALSA&quot; "
+        "audioOutputDeviceName=&quot;Nowhere&quot;&gt;text&lt;inputs&gt;&lt;channel/&gt;&lt;/inputs&gt;&lt;/DEVICESETUP&gt;\"/></PROPERTIES>",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"unknown\" val=\"&lt;a&gt;text&lt;b&gt;&lt;c/&gt;&lt;/b&gt;&lt;/a&gt;\"/></PROPERTIES>",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"unknown\" val=\"&lt;a&gt;&lt;?x?&gt;text&lt;/a&gt;\"/></PROPERTIES>",
     };
 
     for (const auto& content : damaged)
