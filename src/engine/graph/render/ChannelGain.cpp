@@ -3,79 +3,115 @@
 #include <cmath>
 #include <cstring>
 
-// The gain and level pass runs for every channel of every node in every block, so it works on
-// eight lanes at a time. On x86-64 Linux (outside sanitizer builds) the compiler also makes an
-// AVX2 version of each loop, picked at load time on processors that have it. Clang (the fuzz
-// builds) wants the clones declared in the header, so it makes the one version.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
-#define QW_CHANNEL_GAIN_CLONES __attribute__ ((target_clones ("avx2", "default")))
+// The gain and level pass runs for every channel of every node in every block, between one
+// processor and the next. Processors such as filters are bound by the latency of their own
+// arithmetic, and the processor overlaps the end of one with the start of the next only as far
+// as its window of instructions reaches: each instruction of the pass between them costs time
+// even though the arithmetic units are idle. So the pass is written for the widest registers
+// the processor has. On x86-64 Linux with GCC (outside sanitizer builds) each loop is compiled
+// three times, for the AVX-512 level of the instruction set (sixteen samples per register),
+// the AVX2 + FMA level (eight) and the base level (four), and the widest the processor runs is
+// picked on first use. A square and its sum are then one instruction.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__)
+#define QW_CHANNEL_GAIN_LEVELS 1
 #else
-#define QW_CHANNEL_GAIN_CLONES
+#define QW_CHANNEL_GAIN_LEVELS 0
 #endif
 
 namespace GraphRender
 {
 namespace
 {
-#if defined(__GNUC__)
     // Vectors are only ever loaded, stored and combined inside the loops below: passing them
     // between functions would tie the code to one vector calling convention.
-    using Lanes = float __attribute__ ((vector_size (32)));
-    constexpr int lanes = 8;
+    // (Spelled out per width: the compiler does not carry a vector size that depends on a
+    // template argument through an alias.)
+    template <int bytes>
+    struct LaneType;
 
-#define QW_LANE_SUM(v) (((v)[0] + (v)[1]) + ((v)[2] + (v)[3])) + (((v)[4] + (v)[5]) + ((v)[6] + (v)[7]))
-#endif
+    template <>
+    struct LaneType<16>
+    {
+        using Type = float __attribute__ ((vector_size (16)));
+    };
+
+    template <>
+    struct LaneType<32>
+    {
+        using Type = float __attribute__ ((vector_size (32)));
+    };
+
+    template <>
+    struct LaneType<64>
+    {
+        using Type = float __attribute__ ((vector_size (64)));
+    };
+
+    template <int bytes>
+    using Lanes = typename LaneType<bytes>::Type;
+
+    // Inlined into each level's function, so that each gets the loop for its own registers.
+#define QW_INLINE_INTO_LEVEL __attribute__ ((always_inline)) inline
+
+    template <int bytes>
+    QW_INLINE_INTO_LEVEL float sumOfLanes (Lanes<bytes> v) noexcept
+    {
+        if constexpr (bytes == 16)
+        {
+            return (v[0] + v[1]) + (v[2] + v[3]);
+        }
+        else
+        {
+            Lanes<bytes / 2> low, high;
+            std::memcpy (&low, &v, sizeof (low));
+            std::memcpy (&high, reinterpret_cast<const char*> (&v) + sizeof (low), sizeof (high));
+            return sumOfLanes<bytes / 2> (low + high);
+        }
+    }
 
     // Sums the squares of x[0..n) after scaling sample i by gain + i * step (written back
-    // unless the scaling is the identity). Eight independent sums, so that the additions
-    // do not wait for each other.
-    template <bool scale, bool ramp>
-    inline float scaledSumOfSquares (float* x, int n, float gain, float step) noexcept
+    // unless the scaling is the identity). Four independent sums, so that the additions do not
+    // wait for each other.
+    template <int bytes, bool scale, bool ramp>
+    QW_INLINE_INTO_LEVEL float scaledSumOfSquares (float* x, int n, float gain, float step) noexcept
     {
-        int i = 0;
-        float total = 0.0f;
-#if defined(__GNUC__)
-        Lanes sums[8]{};
-        const Lanes offsets{ 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
+        using V = Lanes<bytes>;
+        constexpr int lanes = bytes / (int) sizeof (float);
+        constexpr int accumulators = 4;
 
-        for (; i + 8 * lanes <= n; i += 8 * lanes)
+        V sums[accumulators]{};
+        V offsets{};
+
+        for (int k = 0; k < lanes; ++k)
+            offsets[k] = (float) k;
+
+        const auto next = [&] (int at, V& sum)
         {
-            for (int k = 0; k < 8; ++k)
-            {
-                Lanes u;
-                std::memcpy (&u, x + i + k * lanes, sizeof (u));
-
-                if constexpr (ramp)
-                    u *= gain + ((float) (i + k * lanes) + offsets) * step;
-                else if constexpr (scale)
-                    u *= gain;
-
-                if constexpr (scale || ramp)
-                    std::memcpy (x + i + k * lanes, &u, sizeof (u));
-
-                sums[k] += u * u;
-            }
-        }
-
-        for (; i + lanes <= n; i += lanes)
-        {
-            Lanes u;
-            std::memcpy (&u, x + i, sizeof (u));
+            V u;
+            std::memcpy (&u, x + at, sizeof (u));
 
             if constexpr (ramp)
-                u *= gain + ((float) i + offsets) * step;
+                u *= gain + ((float) at + offsets) * step;
             else if constexpr (scale)
                 u *= gain;
 
             if constexpr (scale || ramp)
-                std::memcpy (x + i, &u, sizeof (u));
+                std::memcpy (x + at, &u, sizeof (u));
 
-            sums[0] += u * u;
-        }
+            sum += u * u;
+        };
 
-        const auto all = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
-        total = QW_LANE_SUM (all);
-#endif
+        int i = 0;
+
+        for (; i + accumulators * lanes <= n; i += accumulators * lanes)
+            for (int k = 0; k < accumulators; ++k)
+                next (i + k * lanes, sums[k]);
+
+        for (; i + lanes <= n; i += lanes)
+            next (i, sums[0]);
+
+        auto total = sumOfLanes<bytes> ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+
         for (; i < n; ++i)
         {
             if constexpr (ramp)
@@ -89,44 +125,100 @@ namespace
         return total;
     }
 
-#undef QW_LANE_SUM
+    template <int bytes>
+    QW_INLINE_INTO_LEVEL void addInto (float* destination, const float* source, int n) noexcept
+    {
+        using V = Lanes<bytes>;
+        constexpr int lanes = bytes / (int) sizeof (float);
+        int i = 0;
 
+        for (; i + lanes <= n; i += lanes)
+        {
+            V d, s;
+            std::memcpy (&d, destination + i, sizeof (d));
+            std::memcpy (&s, source + i, sizeof (s));
+            d += s;
+            std::memcpy (destination + i, &d, sizeof (d));
+        }
+
+        for (; i < n; ++i)
+            destination[i] += source[i];
+    }
+
+#undef QW_INLINE_INTO_LEVEL
+
+    /** The loops of one level of the instruction set. */
+    struct Kernels
+    {
+        float (*sumOfSquares) (float*, int, float, float) noexcept;
+        float (*scaleAndSumOfSquares) (float*, int, float, float) noexcept;
+        float (*rampAndSumOfSquares) (float*, int, float, float) noexcept;
+        void (*add) (float*, const float*, int) noexcept;
+    };
+
+#define QW_KERNELS(level, bytes)                                                                                     \
+    float sumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, false> (x, n, g, s); } \
+    float scaleAndSumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, true, false> (x, n, g, s); } \
+    float rampAndSumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, true> (x, n, g, s); } \
+    void add##level (float* d, const float* s, int n) noexcept { addInto<bytes> (d, s, n); }                          \
+    constexpr Kernels kernels##level{ sumOfSquares##level, scaleAndSumOfSquares##level, rampAndSumOfSquares##level, add##level };
+
+    QW_KERNELS (Base, 16)
+
+#if QW_CHANNEL_GAIN_LEVELS
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+    QW_KERNELS (V3, 32)
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v4")
+    QW_KERNELS (V4, 64)
+#pragma GCC pop_options
+#endif
+
+#undef QW_KERNELS
+
+    Kernels pickKernels() noexcept
+    {
+#if QW_CHANNEL_GAIN_LEVELS
+        __builtin_cpu_init();
+
+        if (__builtin_cpu_supports ("x86-64-v4"))
+            return kernelsV4;
+
+        if (__builtin_cpu_supports ("x86-64-v3"))
+            return kernelsV3;
+#endif
+        return kernelsBase;
+    }
+
+    // Chosen on first use rather than at static initialisation, so that no order of start-up
+    // can find it empty.
+    const Kernels& kernels() noexcept
+    {
+        static const Kernels chosen = pickKernels();
+        return chosen;
+    }
 } // namespace
 
-QW_CHANNEL_GAIN_CLONES
 void ChannelGain::add (float* destination, const float* source, int numSamples) noexcept
 {
-    int i = 0;
-#if defined(__GNUC__)
-    for (; i + lanes <= numSamples; i += lanes)
-    {
-        Lanes d, s;
-        std::memcpy (&d, destination + i, sizeof (d));
-        std::memcpy (&s, source + i, sizeof (s));
-        d += s;
-        std::memcpy (destination + i, &d, sizeof (d));
-    }
-#endif
-    for (; i < numSamples; ++i)
-        destination[i] += source[i];
+    kernels().add (destination, source, numSamples);
 }
 
-QW_CHANNEL_GAIN_CLONES
 float ChannelGain::sumOfSquares (const float* samples, int numSamples) noexcept
 {
     // Reads only: nothing is written back when neither scaling nor ramping.
-    return scaledSumOfSquares<false, false> (const_cast<float*> (samples), numSamples, 1.0f, 0.0f);
+    return kernels().sumOfSquares (const_cast<float*> (samples), numSamples, 1.0f, 0.0f);
 }
 
-QW_CHANNEL_GAIN_CLONES
 float ChannelGain::scaleAndSumOfSquares (float* samples, int numSamples, float gain) noexcept
 {
-    return scaledSumOfSquares<true, false> (samples, numSamples, gain, 0.0f);
+    return kernels().scaleAndSumOfSquares (samples, numSamples, gain, 0.0f);
 }
 
-QW_CHANNEL_GAIN_CLONES
 float ChannelGain::rampAndSumOfSquares (float* samples, int numSamples, float startGain, float step) noexcept
 {
-    return scaledSumOfSquares<false, true> (samples, numSamples, startGain, step);
+    return kernels().rampAndSumOfSquares (samples, numSamples, startGain, step);
 }
 } // namespace GraphRender
