@@ -103,6 +103,41 @@ TEST (RenderingSequence, StereoChainRunsInPlaceInTwoSlots)
     EXPECT_EQ (a->getOutpputRMS (1), 0.0f);
 }
 
+TEST (RenderingSequence, AProcessorThatClearsOrShrinksItsBufferDisturbsOnlyThatBlock)
+{
+    // A halves its input in place, except that it clears its buffer in the first block and, in
+    // the third, resizes the buffer it was given to eight samples of its own and stops there.
+    GraphProcessor graph;
+    IONodes io (graph, 2, 2, 64);
+    auto* misbehaving = new TestProcessor ({});
+    misbehaving->onProcess = [block = 0] (juce::AudioBuffer<float>& b, juce::MidiBuffer&) mutable
+    {
+        if (block == 0)
+            b.clear();
+        else if (block == 2)
+            b.setSize (2, 8);
+        else
+            b.applyGain (0.5f); // does nothing on a buffer still marked as cleared
+
+        ++block;
+    };
+    auto* a = graph.addNode (misbehaving);
+    io.audioIn->connectAudioTo (a);
+    a->connectAudioTo (io.audioOut);
+    graph.buildRenderingSequence();
+
+    juce::AudioBuffer<float> input (2, 4 * 64);
+    input.clear();
+    juce::FloatVectorOperations::fill (input.getWritePointer (0), 0.5f, input.getNumSamples());
+
+    const auto out = play (graph, input, 2, { 64 });
+
+    for (const auto& [block, expected] : { std::pair { 0, 0.0f }, { 1, 0.25f }, { 2, 0.5f }, { 3, 0.25f } })
+        EXPECT_FLOAT_EQ (rms (out, 0, block * 64, 64), expected) << "block " << block;
+
+    EXPECT_FLOAT_EQ (a->getOutpputRMS (0), 0.25f);
+}
+
 TEST (RenderingSequence, TwoSourcesIntoOneInputAreMixedWithoutDisturbingLaterReaders)
 {
     // S1 (1.0) and S2 (2.0) both feed mixer M; L1 reads S1 later, L2 reads S2 later.

@@ -64,15 +64,29 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
     auto* const* slots = sharedBuffer.getArrayOfWritePointers();
     auto& midi = *sharedMidiBuffers.getUnchecked (midiSlot);
 
-    for (int i = 0; i < numChannels; ++i)
-        channels[i] = slots[audioSlots.getUnchecked (i)];
-
     if (numChannels <= maxChannelsWithoutAllocation)
     {
-        juce::AudioBuffer<float> view (channels.get(), numChannels, numSamples);
+        // The view on the slots is kept from block to block: between two processors every
+        // instruction counts (see ChannelGain). It is pointed again when the block length
+        // changes, when the slots moved, or when the processor resized it. Asking for its
+        // write pointers marks it as not silent again, whatever the processor did last block.
+        auto* const* viewed = view.getArrayOfWritePointers();
+
+        if (view.getNumSamples() != numSamples || view.getNumChannels() != numChannels
+            || viewed[0] != slots[audioSlots.getUnchecked (0)])
+        {
+            for (int i = 0; i < numChannels; ++i)
+                channels[i] = slots[audioSlots.getUnchecked (i)];
+
+            view.setDataToReferTo (channels.get(), numChannels, numSamples);
+        }
+
         process (view, midi, numSamples);
         return;
     }
+
+    for (int i = 0; i < numChannels; ++i)
+        channels[i] = slots[audioSlots.getUnchecked (i)];
 
     // A framework buffer that refers to this many channels allocates its channel list each
     // time it is pointed somewhere, so a wide node plays on a buffer of its own, made once,
@@ -84,8 +98,9 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
 
     process (wideBuffer, midi, numSamples);
 
-    for (int i = 0; i < numChannels; ++i)
-        juce::FloatVectorOperations::copy (channels[i], wideBuffer.getReadPointer (i), numSamples);
+    // (Within what the processor left of the buffer, should it have resized it.)
+    for (int i = 0; i < juce::jmin (numChannels, wideBuffer.getNumChannels()); ++i)
+        juce::FloatVectorOperations::copy (channels[i], wideBuffer.getReadPointer (i), juce::jmin (numSamples, wideBuffer.getNumSamples()));
 }
 
 void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
@@ -136,12 +151,16 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         run();
     }
 
-    const auto numGainedOutputs = juce::jmin (numOutputs, cells.numOutputs);
+    // A processor that resized the buffer it was given is at fault, but its smaller buffer is
+    // no reason to read or write past the end of it.
+    data = buffer.getArrayOfWritePointers();
+    const auto numProcessed = juce::jmin (numSamples, buffer.getNumSamples());
+    const auto numGainedOutputs = juce::jmin (numOutputs, cells.numOutputs, buffer.getNumChannels());
 
     for (int ch = 0; ch < numGainedOutputs; ++ch)
     {
         const auto gain = cells.gains[(size_t) ch].load (std::memory_order_relaxed);
-        const auto level = ChannelGain::applyAndMeasure (data[ch], numSamples,
+        const auto level = ChannelGain::applyAndMeasure (data[ch], numProcessed,
                                                          cells.lastGains[(size_t) ch].load (std::memory_order_relaxed),
                                                          gain);
 

@@ -46,7 +46,7 @@ public:
 
 private:
     juce::HeapBlock<float*> channels;
-    juce::AudioBuffer<float> wideBuffer;
+    juce::AudioBuffer<float> view, wideBuffer;
 
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
 };
