@@ -192,13 +192,15 @@ namespace
         return kernelsBase;
     }
 
-    // Chosen on first use rather than at static initialisation, so that no order of start-up
-    // can find it empty.
+    // Chosen on first use, so that no order of start-up can find it empty, and that first use
+    // is made at start-up, so that the audio thread never does the choosing.
     const Kernels& kernels() noexcept
     {
         static const Kernels chosen = pickKernels();
         return chosen;
     }
+
+    [[maybe_unused]] const auto& chosenAtStartUp = kernels();
 } // namespace
 
 void ChannelGain::add (float* destination, const float* source, int numSamples) noexcept
