@@ -36,7 +36,7 @@ TEST (ChannelGain, GainAndLevelAgreeWithPlainArithmeticForEveryLengthAndStart)
 
     const auto original = noise (320 + 2 * room, 1);
 
-    for (const auto gains : { Gains { 1.0f, 1.0f }, Gains { 0.5f, 0.5f }, Gains { 0.25f, 2.0f } })
+    for (const auto gains : { Gains{ 1.0f, 1.0f }, Gains{ 0.5f, 0.5f }, Gains{ 0.25f, 2.0f } })
     {
         for (const auto offset : { 0, 1, 3 })
         {
@@ -57,8 +57,7 @@ TEST (ChannelGain, GainAndLevelAgreeWithPlainArithmeticForEveryLengthAndStart)
                 }
 
                 const auto expectedLevel = n > 0 ? std::sqrt (sum / n) : 0.0;
-                SCOPED_TRACE ("gain " + std::to_string (gains.start) + " to " + std::to_string (gains.end) + ", start "
-                              + std::to_string (offset) + ", " + std::to_string (n) + " samples");
+                SCOPED_TRACE ("gain " + std::to_string (gains.start) + " to " + std::to_string (gains.end) + ", start " + std::to_string (offset) + ", " + std::to_string (n) + " samples");
                 EXPECT_LT (worst, 1.0e-6);
                 EXPECT_NEAR (level, expectedLevel, 1.0e-5 * (1.0 + expectedLevel));
                 EXPECT_EQ (std::vector<float> (samples.begin(), samples.begin() + room + offset),

@@ -132,7 +132,7 @@ TEST (RenderingSequence, AProcessorThatClearsOrShrinksItsBufferDisturbsOnlyThatB
 
     const auto out = play (graph, input, 2, { 64 });
 
-    for (const auto& [block, expected] : { std::pair { 0, 0.0f }, { 1, 0.25f }, { 2, 0.5f }, { 3, 0.25f } })
+    for (const auto& [block, expected] : { std::pair{ 0, 0.0f }, { 1, 0.25f }, { 2, 0.5f }, { 3, 0.25f } })
         EXPECT_FLOAT_EQ (rms (out, 0, block * 64, 64), expected) << "block " << block;
 
     EXPECT_FLOAT_EQ (a->getOutpputRMS (0), 0.25f);

@@ -4,14 +4,12 @@
 #include <cstring>
 
 // The gain and level pass runs for every channel of every node in every block, between one
-// processor and the next. Processors such as filters are bound by the latency of their own
-// arithmetic, and the processor overlaps the end of one with the start of the next only as far
-// as its window of instructions reaches: each instruction of the pass between them costs time
-// even though the arithmetic units are idle. So the pass is written for the widest registers
-// the processor has. On x86-64 Linux with GCC (outside sanitizer builds) each loop is compiled
-// three times, for the AVX-512 level of the instruction set (sixteen samples per register),
-// the AVX2 + FMA level (eight) and the base level (four), and the widest the processor runs is
-// picked on first use. A square and its sum are then one instruction.
+// processor and the next, where every instruction adds to the time of the block. So it is
+// written for the widest registers the processor has: on x86-64 Linux with GCC each loop is
+// compiled three times, for the AVX-512 level of the instruction set (sixteen samples per
+// register), the AVX2 + FMA level (eight) and the base level (four), and the widest the
+// processor runs is picked on first use. A square and its sum are then one instruction. Clang
+// (the fuzz builds) does not take GCC's target pragmas, so it makes the base level only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__)
 #define QW_CHANNEL_GAIN_LEVELS 1
 #else
@@ -156,11 +154,11 @@ namespace
         void (*add) (float*, const float*, int) noexcept;
     };
 
-#define QW_KERNELS(level, bytes)                                                                                     \
-    float sumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, false> (x, n, g, s); } \
+#define QW_KERNELS(level, bytes)                                                                                                                   \
+    float sumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, false> (x, n, g, s); }        \
     float scaleAndSumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, true, false> (x, n, g, s); } \
-    float rampAndSumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, true> (x, n, g, s); } \
-    void add##level (float* d, const float* s, int n) noexcept { addInto<bytes> (d, s, n); }                          \
+    float rampAndSumOfSquares##level (float* x, int n, float g, float s) noexcept { return scaledSumOfSquares<bytes, false, true> (x, n, g, s); }  \
+    void add##level (float* d, const float* s, int n) noexcept { addInto<bytes> (d, s, n); }                                                       \
     constexpr Kernels kernels##level{ sumOfSquares##level, scaleAndSumOfSquares##level, rampAndSumOfSquares##level, add##level };
 
     QW_KERNELS (Base, 16)

@@ -72,8 +72,7 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
         // write pointers marks it as not silent again, whatever the processor did last block.
         auto* const* viewed = view.getArrayOfWritePointers();
 
-        if (view.getNumSamples() != numSamples || view.getNumChannels() != numChannels
-            || viewed[0] != slots[audioSlots.getUnchecked (0)])
+        if (view.getNumSamples() != numSamples || view.getNumChannels() != numChannels || viewed[0] != slots[audioSlots.getUnchecked (0)])
         {
             for (int i = 0; i < numChannels; ++i)
                 channels[i] = slots[audioSlots.getUnchecked (i)];
