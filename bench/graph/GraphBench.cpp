@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace
@@ -364,17 +365,30 @@ private:
     bool isConnected = true;
 };
 
-/** What metering one channel of one block costs: the level of a steady unity gain. */
-void meterBenchmark (benchmark::State& state, int blockSize)
+/** What metering one channel of one block costs: the level of a steady unity gain, with the
+    loops of the widest level of the instruction set (the one the graph plays with) or of the
+    given one.
+*/
+void meterBenchmark (benchmark::State& state, int blockSize, std::optional<GraphRender::ChannelGain::Level> level)
 {
+    using GraphRender::ChannelGain;
+
+    if (level.has_value() && ! ChannelGain::useLevel (*level))
+    {
+        state.SkipWithError ("this processor does not have that level");
+        return;
+    }
+
     std::vector<float> samples ((size_t) blockSize + 16, 0.25f);
     auto* channel = juce::snapPointerToAlignment (samples.data(), (size_t) 64);
 
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize (GraphRender::ChannelGain::applyAndMeasure (channel, blockSize, 1.0f, 1.0f));
+        benchmark::DoNotOptimize (ChannelGain::applyAndMeasure (channel, blockSize, 1.0f, 1.0f));
         benchmark::ClobberMemory();
     }
+
+    ChannelGain::useWidestLevel();
 }
 
 const int rebuildSizes[] = { 100, 1000, 5000 };
@@ -420,12 +434,18 @@ void registerBenchmarks()
                         ->Unit (benchmark::kMicrosecond)
                         ->MinTime (0.1);
 
-    for (auto blockSize : blockSizes)
-        benchmark::RegisterBenchmark (("meter/" + std::to_string (blockSize)).c_str(),
-                                      [blockSize] (benchmark::State& s)
-                                      { meterBenchmark (s, blockSize); })
-            ->Unit (benchmark::kNanosecond)
-            ->MinTime (0.1);
+    using Level = GraphRender::ChannelGain::Level;
+    const std::pair<const char*, std::optional<Level>> meterLevels[] = {
+        { "meter", std::nullopt }, { "meter-base", Level::base }, { "meter-avx2", Level::avx2 }, { "meter-avx512", Level::avx512 }
+    };
+
+    for (const auto& [name, level] : meterLevels)
+        for (auto blockSize : blockSizes)
+            benchmark::RegisterBenchmark ((std::string (name) + "/" + std::to_string (blockSize)).c_str(),
+                                          [blockSize, level = level] (benchmark::State& s)
+                                          { meterBenchmark (s, blockSize, level); })
+                ->Unit (benchmark::kNanosecond)
+                ->MinTime (0.1);
 
     for (auto numNodes : rebuildSizes)
     {

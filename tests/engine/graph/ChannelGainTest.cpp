@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using GraphRender::ChannelGain;
@@ -22,12 +23,31 @@ std::vector<float> noise (int n, juce::int64 seed)
 }
 
 constexpr int room = 8; // untouched samples on either side of the ones worked on
-} // namespace
 
-// The pass runs on the widest registers the processor has, in pieces of several widths and a
-// sample-by-sample rest: whichever that is, every length and start must give the plain
-// arithmetic's samples and level, and leave the samples around alone.
-TEST (ChannelGain, GainAndLevelAgreeWithPlainArithmeticForEveryLengthAndStart)
+/** Runs the check once with the loops of every level of the instruction set this processor
+    has (the graph plays with the widest; the others are what other processors run), and goes
+    back to the widest after.
+*/
+void forEveryLevel (const std::function<void()>& check)
+{
+    using Level = ChannelGain::Level;
+    int numLevels = 0;
+
+    for (const auto level : { Level::base, Level::avx2, Level::avx512 })
+    {
+        if (! ChannelGain::useLevel (level))
+            continue;
+
+        SCOPED_TRACE ("level " + std::to_string ((int) level));
+        check();
+        ++numLevels;
+    }
+
+    ChannelGain::useWidestLevel();
+    EXPECT_GE (numLevels, 1);
+}
+
+void checkGainAndLevel()
 {
     struct Gains
     {
@@ -70,7 +90,7 @@ TEST (ChannelGain, GainAndLevelAgreeWithPlainArithmeticForEveryLengthAndStart)
     }
 }
 
-TEST (ChannelGain, AddingMixesExactlyTheGivenSamples)
+void checkAdding()
 {
     const auto source = noise (320, 2);
     const auto original = noise (320 + 2 * room, 3);
@@ -90,4 +110,18 @@ TEST (ChannelGain, AddingMixesExactlyTheGivenSamples)
             ASSERT_EQ (destination, expected) << "start " << offset << ", " << n << " samples";
         }
     }
+}
+} // namespace
+
+// The pass runs in pieces of several widths and a sample-by-sample rest, on registers as wide as
+// the level of the instruction set allows: at every level, every length and start must give the
+// plain arithmetic's samples and level, and leave the samples around alone.
+TEST (ChannelGain, GainAndLevelAgreeWithPlainArithmeticForEveryLengthAndStart)
+{
+    forEveryLevel (checkGainAndLevel);
+}
+
+TEST (ChannelGain, AddingMixesExactlyTheGivenSamples)
+{
+    forEveryLevel (checkAdding);
 }

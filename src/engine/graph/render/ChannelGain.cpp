@@ -1,7 +1,9 @@
 #include "engine/graph/render/ChannelGain.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 // The gain and level pass runs for every channel of every node in every block, between one
 // processor and the next, where every instruction adds to the time of the block. So it is
@@ -176,30 +178,67 @@ namespace
 
 #undef QW_KERNELS
 
-    Kernels pickKernels() noexcept
+    /** The loops of a level, or nullptr where this build or this processor has none. */
+    const Kernels* kernelsFor (ChannelGain::Level level) noexcept
     {
+        switch (level)
+        {
+            case ChannelGain::Level::base:
+                return &kernelsBase;
 #if QW_CHANNEL_GAIN_LEVELS
-        __builtin_cpu_init();
-
-        if (__builtin_cpu_supports ("x86-64-v4"))
-            return kernelsV4;
-
-        if (__builtin_cpu_supports ("x86-64-v3"))
-            return kernelsV3;
+            case ChannelGain::Level::avx2:
+                __builtin_cpu_init();
+                return __builtin_cpu_supports ("x86-64-v3") ? &kernelsV3 : nullptr;
+            case ChannelGain::Level::avx512:
+                __builtin_cpu_init();
+                return __builtin_cpu_supports ("x86-64-v4") ? &kernelsV4 : nullptr;
+#else
+            case ChannelGain::Level::avx2:
+            case ChannelGain::Level::avx512:
+                return nullptr;
 #endif
-        return kernelsBase;
+        }
+
+        return nullptr;
     }
 
-    // Chosen on first use, so that no order of start-up can find it empty, and that first use
-    // is made at start-up, so that the audio thread never does the choosing.
+    // Constant-initialised, so no order of start-up finds it set to anything but nothing; the
+    // widest level is chosen on first use, and that first use is made at start-up, so that the
+    // audio thread only ever reads it.
+    std::atomic<const Kernels*> current{ nullptr };
+
     const Kernels& kernels() noexcept
     {
-        static const Kernels chosen = pickKernels();
-        return chosen;
+        if (const auto* k = current.load (std::memory_order_relaxed))
+            return *k;
+
+        ChannelGain::useWidestLevel();
+        return *current.load (std::memory_order_relaxed);
     }
 
     [[maybe_unused]] const auto& chosenAtStartUp = kernels();
 } // namespace
+
+bool ChannelGain::useLevel (Level level) noexcept
+{
+    if (const auto* k = kernelsFor (level))
+    {
+        current.store (k, std::memory_order_relaxed);
+        return true;
+    }
+
+    return false;
+}
+
+ChannelGain::Level ChannelGain::useWidestLevel() noexcept
+{
+    for (const auto level : { Level::avx512, Level::avx2 })
+        if (useLevel (level))
+            return level;
+
+    useLevel (Level::base);
+    return Level::base;
+}
 
 void ChannelGain::add (float* destination, const float* source, int numSamples) noexcept
 {

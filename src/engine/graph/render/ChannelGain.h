@@ -37,6 +37,23 @@ public:
     /** Adds the source samples to the destination's (the two must not overlap). */
     static void add (float* destination, const float* source, int numSamples) noexcept;
 
+    /** The levels of the instruction set the loops above are built for. */
+    enum class Level
+    {
+        base,
+        avx2, // with FMA
+        avx512
+    };
+
+    /** Runs the loops of the given level from now on, if this build and this processor have
+        it (returns false, and changes nothing, otherwise). The widest is chosen at start-up;
+        another is for tests and measurements, not for a graph that is playing.
+    */
+    static bool useLevel (Level level) noexcept;
+
+    /** Goes back to the widest level there is, and says which. */
+    static Level useWidestLevel() noexcept;
+
 private:
     ChannelGain() = delete;
 
