@@ -1,8 +1,6 @@
 #include "app/Settings.h"
 #include "model/DataModel.h"
 
-#include <cstring>
-
 namespace
 {
     const juce::String checkForUpdatesKey ("checkForUpdates");
@@ -29,7 +27,7 @@ namespace
                 continue;
 
             const auto* bytes = text.toRawUTF8();
-            const auto numBytes = std::strlen (bytes);
+            const auto numBytes = text.getNumBytesAsUTF8();
 
             if (! DataModel::isReadableXml (bytes, numBytes))
                 return true;

@@ -181,16 +181,18 @@ namespace
     /** The loops of a level, or nullptr where this build or this processor has none. */
     const Kernels* kernelsFor (ChannelGain::Level level) noexcept
     {
+#if QW_CHANNEL_GAIN_LEVELS
+        __builtin_cpu_init();
+#endif
+
         switch (level)
         {
             case ChannelGain::Level::base:
                 return &kernelsBase;
 #if QW_CHANNEL_GAIN_LEVELS
             case ChannelGain::Level::avx2:
-                __builtin_cpu_init();
                 return __builtin_cpu_supports ("x86-64-v3") ? &kernelsV3 : nullptr;
             case ChannelGain::Level::avx512:
-                __builtin_cpu_init();
                 return __builtin_cpu_supports ("x86-64-v4") ? &kernelsV4 : nullptr;
 #else
             case ChannelGain::Level::avx2:

@@ -68,9 +68,9 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
     {
         // The view on the slots is kept from block to block: between two processors every
         // instruction counts (see ChannelGain). It is pointed again when the block length
-        // changes, when the slots moved, or when the processor resized it. Asking for its
-        // write pointers marks it as not silent again, whatever the processor did last block.
-        auto* const* viewed = view.getArrayOfWritePointers();
+        // changes, when the slots moved, or when the processor resized it. (process marks it
+        // as not silent again, whatever the processor did last block.)
+        auto* const* viewed = view.getArrayOfReadPointers();
 
         if (view.getNumSamples() != numSamples || view.getNumChannels() != numChannels || viewed[0] != slots[audioSlots.getUnchecked (0)])
         {
@@ -107,6 +107,8 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     // The node's cells change only under the callback lock, which the caller holds: read the
     // gains and write the levels of the whole block through one snapshot of them.
     auto& cells = *node->cells;
+    // Asking for the write pointers also tells the buffer it is not silent, should the
+    // processor have cleared it last block.
     auto* const* data = buffer.getArrayOfWritePointers();
 
     // The audio output node applies its input gains and mutes itself, once.
