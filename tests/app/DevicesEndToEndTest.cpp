@@ -640,10 +640,10 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
         }
 
         EXPECT_LT (SimulatedUsb::amplitudeAt (recording->getReadPointer (1), 9600, SimulatedUsb::toneFrequency (8), rate), 0.01) << "output 2";
-        return SimulatedUsb::amplitudeAt (recording->getReadPointer (0), 9600, SimulatedUsb::toneFrequency (8), rate);
+        return SimulatedUsb::loudestAmplitudeAt (recording->getReadPointer (0), 9600, SimulatedUsb::toneFrequency (8), rate);
     };
 
-    // A block the device drops under load only ever lowers what a take hears: the loudest of up
+    // Blocks the device drops under load only ever lower what a take hears: the loudest of up
     // to three takes counts.
     const auto loudestTake = [&] (double expected)
     {

@@ -217,6 +217,18 @@ double amplitudeAt (const float* samples, int count, double frequency, double ra
     return 2.0 * std::sqrt (juce::jmax (0.0, power)) / count;
 }
 
+double loudestAmplitudeAt (const float* samples, int count, double frequency, double rate)
+{
+    // 40 ms hold whole periods of every input's tone and of 1 kHz at 48 kHz.
+    const auto stretch = juce::jmax (1, juce::roundToInt (rate * 0.04));
+    auto loudest = 0.0;
+
+    for (int start = 0; start + stretch <= count; start += stretch)
+        loudest = juce::jmax (loudest, amplitudeAt (samples + start, stretch, frequency, rate));
+
+    return loudest;
+}
+
 std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate)
 {
     juce::WavAudioFormat wav;

@@ -40,6 +40,12 @@ double toneFrequency (int input);
 /** The amplitude of one frequency in the samples (Goertzel). */
 double amplitudeAt (const float* samples, int count, double frequency, double rate);
 
+/** The amplitude of one frequency in the loudest stretch of 40 ms of the samples. A block the
+    device drops under load breaks a tone only in the stretch it falls in, and never adds one:
+    this is what to compare with a tone that should be there, amplitudeAt with one that should not.
+*/
+double loudestAmplitudeAt (const float* samples, int count, double frequency, double rate);
+
 /** A recording the simulator wrote ("record NAME FRAMES FILE"), and its rate; null when unreadable. */
 std::unique_ptr<juce::AudioBuffer<float>> readRecording (const juce::File& file, double& rate);
 } // namespace SimulatedUsb
