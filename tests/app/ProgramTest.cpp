@@ -122,24 +122,17 @@ namespace
             load (moveWindow, "XMoveWindow");
             load (translateCoordinates, "XTranslateCoordinates");
             load (sync, "XSync");
-            load (setErrorHandler, "XSetErrorHandler");
-
-            if (! allLoaded)
-                return;
 
             // Windows of other tests come and go on the same screen: one that vanishes between
-            // being listed and being read gives an error, which by default ends this process.
-            previousErrorHandler = setErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-            display = openDisplay (nullptr);
+            // being listed and being read gives an X error, which the test programs pass over.
+            if (allLoaded)
+                display = openDisplay (nullptr);
         }
 
         ~ScreenUser()
         {
             if (display != nullptr)
                 closeDisplay (display);
-
-            if (allLoaded && setErrorHandler != nullptr)
-                setErrorHandler (previousErrorHandler);
         }
 
         bool isAvailable() const noexcept { return display != nullptr; }
@@ -253,10 +246,6 @@ namespace
         int (*moveWindow) (Display*, ::Window, int, int) = nullptr;
         Bool (*translateCoordinates) (Display*, ::Window, ::Window, int, int, int*, int*, ::Window*) = nullptr;
         int (*sync) (Display*, Bool) = nullptr;
-
-        using ErrorHandler = int (*) (Display*, XErrorEvent*);
-        ErrorHandler (*setErrorHandler) (ErrorHandler) = nullptr;
-        ErrorHandler previousErrorHandler = nullptr;
     };
 
     const juce::String controlPanelTitle ("Orvisk Quenwave - Control Panel");
