@@ -4,9 +4,6 @@
 #include "app/EngineController.h"
 #include "app/WindowManager.h"
 
-// Windows on the screen need the window-manager atoms on a bare virtual display.
-#include "../gui/look/VirtualDisplayAtoms.cpp"
-
 namespace
 {
 /** A window that keeps one number as its state, under its own type. */

@@ -2,9 +2,6 @@
 #include "app/CommandManager.h"
 #include "model/Tags.h"
 
-// The control panel's window needs the window-manager atoms on a bare virtual display.
-#include "../look/VirtualDisplayAtoms.cpp"
-
 namespace
 {
 /** The framework's application object as far as the quit request goes: it records the request
