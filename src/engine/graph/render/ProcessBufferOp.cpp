@@ -67,9 +67,10 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
     if (numChannels <= maxChannelsWithoutAllocation)
     {
         // The view on the slots is kept from block to block: between two processors every
-        // instruction counts (see ChannelGain). It is pointed again when the block length
-        // changes, when the slots moved, or when the processor resized it. (process marks it
-        // as not silent again, whatever the processor did last block.)
+        // instruction counts (see ChannelGain). The slots stay where they are for the life of
+        // the op list, so it is pointed again only when the block length changes or when the
+        // processor resized or re-pointed it. (process marks it as not silent again, whatever
+        // the processor did last block.)
         auto* const* viewed = view.getArrayOfReadPointers();
 
         if (view.getNumSamples() != numSamples || view.getNumChannels() != numChannels || viewed[0] != slots[audioSlots.getUnchecked (0)])
