@@ -32,7 +32,7 @@ VirtualDisplay::VirtualDisplay()
     auto setErrorHandler = reinterpret_cast<XErrorHandler (*) (XErrorHandler)> (dlsym (library, "XSetErrorHandler"));
     auto openDisplay = reinterpret_cast<Display* (*) (const char*)> (dlsym (library, "XOpenDisplay"));
     auto internAtom = reinterpret_cast<Atom (*) (Display*, const char*, Bool)> (dlsym (library, "XInternAtom"));
-    closeDisplay = reinterpret_cast<CloseDisplay> (dlsym (library, "XCloseDisplay"));
+    closeDisplay = dlsym (library, "XCloseDisplay");
 
     if (setErrorHandler != nullptr)
         setErrorHandler (reportXError);
@@ -55,5 +55,5 @@ VirtualDisplay::VirtualDisplay()
 VirtualDisplay::~VirtualDisplay()
 {
     if (display != nullptr)
-        closeDisplay (display);
+        reinterpret_cast<int (*) (Display*)> (closeDisplay) (static_cast<Display*> (display));
 }

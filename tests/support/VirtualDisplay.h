@@ -22,11 +22,11 @@ public:
     ~VirtualDisplay();
 
 private:
-    using CloseDisplay = int (*) (void*);
-
+    // Xlib's header stays out of this one: its macros (None, Bool, Status) would reach every
+    // file that includes it.
     void* library = nullptr;
     void* display = nullptr;
-    CloseDisplay closeDisplay = nullptr;
+    void* closeDisplay = nullptr;
 
     VirtualDisplay (const VirtualDisplay&) = delete;
     VirtualDisplay& operator= (const VirtualDisplay&) = delete;
