@@ -2,7 +2,9 @@
 // juce::AudioProcessorGraph running the same processors in the same topology, and with the bare
 // floor: the same processors' processBlock called in order on preallocated buffers. After the
 // runs it prints a table of the ratios, from the thread's processor time and the best of the
-// repetitions, so that a busy machine disturbs the figures less.
+// repetitions, so that a busy machine disturbs the figures less. With --rounds it measures the
+// render ratios at the targets' block size another way instead, in interleaved rounds (see
+// printRatiosOfRounds), so that the machine's drift during a run cancels out of them.
 
 #include "BiquadProcessor.h"
 #include "GainProcessor.h"
@@ -15,7 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -252,11 +257,10 @@ std::unique_ptr<Renderer> makeRenderer (const std::string& implementation, const
     return std::make_unique<Floor> (t, kind, blockSize);
 }
 
-void renderBenchmark (benchmark::State& state, const std::string& implementation, const Topology& t, Kind kind, int blockSize)
+/** The input of every rendered block: the same noise each time. */
+juce::AudioBuffer<float> makeNoise (int blockSize)
 {
-    auto renderer = makeRenderer (implementation, t, kind, blockSize);
-
-    juce::AudioBuffer<float> noise (numChannels, blockSize), block (numChannels, blockSize);
+    juce::AudioBuffer<float> noise (numChannels, blockSize);
     std::mt19937 random (99);
     std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
 
@@ -264,18 +268,97 @@ void renderBenchmark (benchmark::State& state, const std::string& implementation
         for (int i = 0; i < blockSize; ++i)
             noise.setSample (ch, i, uniform (random));
 
+    return noise;
+}
+
+void renderBenchmark (benchmark::State& state, const std::string& implementation, const Topology& t, Kind kind, int blockSize)
+{
+    auto renderer = makeRenderer (implementation, t, kind, blockSize);
+    const auto noise = makeNoise (blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
 
     for (auto _ : state)
     {
-        for (int ch = 0; ch < numChannels; ++ch)
-            block.copyFrom (ch, 0, noise, ch, 0, blockSize);
-
+        block.makeCopyOf (noise, true);
         renderer->render (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
         benchmark::ClobberMemory();
     }
+}
+
+//==============================================================================
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+/** The render ratios of the biquad processors at 256 samples measured another way, so that the
+    machine's drift cancels out: the implementations play in turn, round after round, a round's
+    figure for each being its fastest of a few blocks, and the ratio of two implementations is
+    the median of their ratios round by round (with the quartiles around it).
+*/
+void printRatiosOfRounds (int numRounds)
+{
+    constexpr int blockSize = 256, blocksPerRound = 30;
+    const auto noise = makeNoise (blockSize);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    std::printf ("\nRender ratios, biquad processors, %d samples: median of %d interleaved rounds [quartiles]\n", blockSize, numRounds);
+    std::printf ("%-11s %24s %24s %24s\n", "topology", "ours/frmwk", "ours/+meters", "ours/floor");
+
+    for (const auto& shape : shapes())
+    {
+        std::vector<std::unique_ptr<Renderer>> renderers;
+        std::vector<std::vector<double>> seconds (std::size (implementations));
+
+        for (auto* implementation : implementations)
+            renderers.push_back (makeRenderer (implementation, shape.topology, Kind::biquad, blockSize));
+
+        for (int round = 0; round < numRounds; ++round)
+        {
+            // Each starts the round in turn, so that none always follows the same one.
+            for (size_t k = 0; k < renderers.size(); ++k)
+            {
+                const auto i = (k + (size_t) round) % renderers.size();
+                auto fastest = std::numeric_limits<double>::max();
+
+                for (int b = 0; b < blocksPerRound; ++b)
+                {
+                    block.makeCopyOf (noise, true);
+                    const auto start = threadSeconds();
+                    renderers[i]->render (block, midi);
+                    fastest = std::min (fastest, threadSeconds() - start);
+                }
+
+                seconds[i].push_back (fastest);
+            }
+        }
+
+        const auto ratio = [&] (size_t other)
+        {
+            std::vector<double> ratios;
+
+            for (size_t r = 0; r < seconds[0].size(); ++r)
+                ratios.push_back (seconds[0][r] / seconds[other][r]);
+
+            std::sort (ratios.begin(), ratios.end());
+            const auto at = [&] (double q)
+            { return ratios[(size_t) (q * (double) (ratios.size() - 1))]; };
+            char text[64];
+            std::snprintf (text, sizeof (text), "%.3f [%.3f, %.3f]", at (0.5), at (0.25), at (0.75));
+            return std::string (text);
+        };
+
+        std::printf ("%-11s %24s %24s %24s\n", shape.name, ratio (1).c_str(), ratio (2).c_str(), ratio (3).c_str());
+    }
+
+    std::fflush (stdout);
 }
 
 //==============================================================================
@@ -538,6 +621,18 @@ int main (int argc, char** argv)
 {
     // Both graphs need a message thread (asynchronous updates, timers): this one.
     const juce::ScopedJuceInitialiser_GUI framework;
+
+    // "--rounds" or "--rounds=N": only the ratios of interleaved rounds (printRatiosOfRounds).
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String argument (argv[i]);
+
+        if (argument == "--rounds" || argument.startsWith ("--rounds="))
+        {
+            printRatiosOfRounds (argument.contains ("=") ? juce::jmax (1, argument.fromFirstOccurrenceOf ("=", false, false).getIntValue()) : 250);
+            return 0;
+        }
+    }
 
     registerBenchmarks();
     benchmark::Initialize (&argc, argv);
