@@ -22,6 +22,9 @@ class Probe : public juce::AudioIODeviceCallback
 {
 public:
     static constexpr int keptFrames = 9600;
+    // Skipped before every stretch: the converters settle before the first, and a callback
+    // still in flight finishes with the last stretch before the next begins.
+    static constexpr int skippedFrames = 9600;
 
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override
     {
@@ -61,12 +64,14 @@ public:
 
     bool hasKeptInputs() const { return framesSeen >= keptFrom + keptFrames; }
 
-    /** Keeps the stretch after the frames seen so far; call it once the last one is kept. */
-    void keepAnotherStretch() { keptFrom = framesSeen + keptFrames; }
+    /** Keeps another stretch, skippedFrames after the frames seen so far; call it once the
+        last one is kept.
+    */
+    void keepAnotherStretch() { keptFrom = framesSeen + skippedFrames; }
 
     juce::AudioBuffer<float> kept{ 10, keptFrames };
     std::atomic<juce::int64> framesSeen{ 0 };
-    std::atomic<juce::int64> keptFrom{ keptFrames }; // the converters settle first
+    std::atomic<juce::int64> keptFrom{ skippedFrames };
     int playedOutput = -1;
     double rate = 0.0, phase = 0.0;
 };
