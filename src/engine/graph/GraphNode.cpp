@@ -171,19 +171,26 @@ void GraphNode::connectAudioTo (const GraphNode* other)
 void GraphNode::setInputGain (int channel, float gain) noexcept
 {
     if (auto* cell = cellAt (cells->inputGains, cells->numInputs, channel))
+    {
         cell->exchange (gain);
+        gainChanges.fetch_add (1, std::memory_order_release);
+    }
 }
 
 void GraphNode::setInputGain (float gain) noexcept
 {
     for (int i = 0; i < cells->numInputs; ++i)
         cells->inputGains[(size_t) i].exchange (gain);
+
+    gainChanges.fetch_add (1, std::memory_order_release);
 }
 
 void GraphNode::setGain (float gain) noexcept
 {
     for (int i = 0; i < cells->numOutputs; ++i)
         cells->gains[(size_t) i].exchange (gain);
+
+    gainChanges.fetch_add (1, std::memory_order_release);
 }
 
 bool GraphNode::isInputMuted (int channel) const noexcept
@@ -261,9 +268,11 @@ void GraphNode::swapCells (std::unique_ptr<Cells>& other)
     {
         const juce::ScopedLock sl (parent->getCallbackLock());
         std::swap (cells, other);
+        gainChanges.fetch_add (1, std::memory_order_release);
     }
     else
     {
         std::swap (cells, other);
+        gainChanges.fetch_add (1, std::memory_order_release);
     }
 }

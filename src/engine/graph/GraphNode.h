@@ -174,6 +174,11 @@ private:
 
     std::unique_ptr<Vornel::Processor> processor;
     juce::ValueTree metadata;
+
+    // Moves on after every change to a gain and to the cells themselves, so that the rendering
+    // can tell from one load that a node's gains have stayed where they were last block.
+    std::atomic<juce::uint32> gainChanges{ 0 };
+
     GraphProcessor* parent = nullptr;
     std::unique_ptr<Cells> cells;
     bool prepared = false;

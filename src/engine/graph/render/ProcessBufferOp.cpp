@@ -103,6 +103,15 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
         juce::FloatVectorOperations::copy (channels[i], wideBuffer.getReadPointer (i), juce::jmin (numSamples, wideBuffer.getNumSamples()));
 }
 
+bool ProcessBufferOp::allAtUnity (const std::atomic<float>* gains, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if (gains[i].load (std::memory_order_relaxed) != 1.0f)
+            return false;
+
+    return true;
+}
+
 void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)
 {
     // The node's cells change only under the callback lock, which the caller holds: read the
@@ -112,26 +121,44 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     // processor have cleared it last block.
     auto* const* data = buffer.getArrayOfWritePointers();
 
+    // Read before any gain: a gain set after this still moves the counter, so it is seen next
+    // block at the latest.
+    const auto changes = node->gainChanges.load (std::memory_order_acquire);
+    const auto atUnity = steadyAtUnity && changes == steadyChanges;
+
     // The audio output node applies its input gains and mutes itself, once.
     const auto numGainedInputs = isAudioOutputNode ? 0 : juce::jmin (numInputs, cells.numInputs);
+    const auto numInputLevels = juce::jmin (numGainedInputs, cells.numInputLevels);
 
-    for (int ch = 0; ch < numGainedInputs; ++ch)
+    if (atUnity)
     {
-        const auto last = cells.lastInputGains[(size_t) ch].load (std::memory_order_relaxed);
-        const auto gain = cells.inputGains[(size_t) ch].load (std::memory_order_relaxed);
-        const auto& source = inputSources.getReference (ch);
-        float level;
+        for (int ch = 0; ch < numInputLevels; ++ch)
+        {
+            // Same samples as an output measured earlier this block: same level, no second pass.
+            const auto& source = inputSources.getReference (ch);
+            cells.inputRMS[(size_t) ch].set (source.node != nullptr ? source.node->getOutpputRMS (source.channel)
+                                                                    : ChannelGain::measure (data[ch], numSamples));
+        }
+    }
+    else
+    {
+        for (int ch = 0; ch < numGainedInputs; ++ch)
+        {
+            const auto last = cells.lastInputGains[(size_t) ch].load (std::memory_order_relaxed);
+            const auto gain = cells.inputGains[(size_t) ch].load (std::memory_order_relaxed);
+            const auto& source = inputSources.getReference (ch);
+            float level;
 
-        // Same samples as an output measured earlier this block: same level, no second pass.
-        if (source.node != nullptr && last == 1.0f && gain == 1.0f)
-            level = source.node->getOutpputRMS (source.channel);
-        else
-            level = ChannelGain::applyAndMeasure (data[ch], numSamples, last, gain);
+            if (source.node != nullptr && last == 1.0f && gain == 1.0f)
+                level = source.node->getOutpputRMS (source.channel);
+            else
+                level = ChannelGain::applyAndMeasure (data[ch], numSamples, last, gain);
 
-        if (ch < cells.numInputLevels)
-            cells.inputRMS[(size_t) ch].set (level);
+            if (ch < numInputLevels)
+                cells.inputRMS[(size_t) ch].set (level);
 
-        GraphNode::commit (cells.lastInputGains[(size_t) ch], gain);
+            GraphNode::commit (cells.lastInputGains[(size_t) ch], gain);
+        }
     }
 
     const auto run = [&]
@@ -158,6 +185,15 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     data = buffer.getArrayOfWritePointers();
     const auto numProcessed = juce::jmin (numSamples, buffer.getNumSamples());
     const auto numGainedOutputs = juce::jmin (numOutputs, cells.numOutputs, buffer.getNumChannels());
+    const auto numOutputLevels = juce::jmin (numGainedOutputs, cells.numOutputLevels);
+
+    if (atUnity)
+    {
+        for (int ch = 0; ch < numOutputLevels; ++ch)
+            cells.outputRMS[(size_t) ch].set (ChannelGain::measure (data[ch], numProcessed));
+
+        return;
+    }
 
     for (int ch = 0; ch < numGainedOutputs; ++ch)
     {
@@ -166,7 +202,7 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
                                                          cells.lastGains[(size_t) ch].load (std::memory_order_relaxed),
                                                          gain);
 
-        if (ch < cells.numOutputLevels)
+        if (ch < numOutputLevels)
             cells.outputRMS[(size_t) ch].set (level);
 
         GraphNode::commit (cells.lastGains[(size_t) ch], gain);
@@ -177,5 +213,10 @@ void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     // their targets as they stand.
     if (numGainedInputs < cells.numInputs || numGainedOutputs < cells.numOutputs)
         node->updateGain();
+
+    // Every gain has now been applied; if they are all 1.0, the next blocks have none to apply
+    // until one is set again.
+    steadyChanges = changes;
+    steadyAtUnity = allAtUnity (cells.gains, cells.numOutputs) && allAtUnity (cells.inputGains, cells.numInputs);
 }
 } // namespace GraphRender

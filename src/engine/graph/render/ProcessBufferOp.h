@@ -48,6 +48,13 @@ private:
     juce::HeapBlock<float*> channels;
     juce::AudioBuffer<float> view, wideBuffer;
 
+    // What the audio thread found last block: every gain of the node at 1.0 and applied, with
+    // the node's gain counter at steadyChanges. Until the counter moves, there is no gain to
+    // look at, only levels to measure.
+    juce::uint32 steadyChanges = 0;
+    bool steadyAtUnity = false;
+
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
+    static bool allAtUnity (const std::atomic<float>* gains, int count) noexcept;
 };
 } // namespace GraphRender
