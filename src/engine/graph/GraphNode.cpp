@@ -263,16 +263,21 @@ void GraphNode::unprepare()
 
 void GraphNode::swapCells (std::unique_ptr<Cells>& other)
 {
+    // New cells are new gains to the rendering, whatever they hold.
+    const auto swap = [this, &other]
+    {
+        std::swap (cells, other);
+        gainChanges.fetch_add (1, std::memory_order_release);
+    };
+
     // The audio thread reaches the cells only while its graph holds the callback lock.
     if (parent != nullptr)
     {
         const juce::ScopedLock sl (parent->getCallbackLock());
-        std::swap (cells, other);
-        gainChanges.fetch_add (1, std::memory_order_release);
+        swap();
     }
     else
     {
-        std::swap (cells, other);
-        gainChanges.fetch_add (1, std::memory_order_release);
+        swap();
     }
 }

@@ -346,44 +346,47 @@ TEST (RenderingSequence, GainChangeRampsOverExactlyOneBlock)
     // message thread may set it at any moment): it was not applied to that block, so the next
     // block must start from the old gain and not jump. Either comes to a node that has just been
     // built, or to one that has played at 1.0 for a while and so has no gains left to look at.
-    for (const bool inputGainDuringBlock : { false, true })
+    struct Case
     {
-        for (const int blocksAtUnity : { 0, 3 })
+        bool inputGainDuringBlock;
+        int blocksAtUnity;
+    };
+
+    for (const auto c : { Case{ false, 0 }, Case{ false, 3 }, Case{ true, 0 }, Case{ true, 3 } })
+    {
+        SCOPED_TRACE ((c.inputGainDuringBlock ? "input gain set during a block" : "output gain set between blocks") + juce::String (", after ") + juce::String (c.blocksAtUnity) + " blocks at 1.0");
+        GraphProcessor graph;
+        IONodes io (graph, 1, 1, 64);
+        auto* processor = new TestProcessor ({ 1, 1 });
+        auto* a = graph.addNode (processor);
+        io.audioIn->connectAudioTo (a);
+        a->connectAudioTo (io.audioOut);
+        graph.buildRenderingSequence();
+
+        juce::AudioBuffer<float> dc (1, 64);
+        juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0f, 64);
+
+        for (int block = 0; block < c.blocksAtUnity; ++block)
+            play (graph, dc, 1, { 64 });
+
+        juce::Array<float> samples;
+
+        for (int block = 0; block < 3; ++block)
         {
-            SCOPED_TRACE ((inputGainDuringBlock ? "input gain set during a block" : "output gain set between blocks") + juce::String (", after ") + juce::String (blocksAtUnity) + " blocks at 1.0");
-            GraphProcessor graph;
-            IONodes io (graph, 1, 1, 64);
-            auto* processor = new TestProcessor ({ 1, 1 });
-            auto* a = graph.addNode (processor);
-            io.audioIn->connectAudioTo (a);
-            a->connectAudioTo (io.audioOut);
-            graph.buildRenderingSequence();
-
-            juce::AudioBuffer<float> dc (1, 64);
-            juce::FloatVectorOperations::fill (dc.getWritePointer (0), 1.0f, 64);
-
-            for (int block = 0; block < blocksAtUnity; ++block)
-                play (graph, dc, 1, { 64 });
-
-            juce::Array<float> samples;
-
-            for (int block = 0; block < 3; ++block)
+            processor->onProcess = [a, setGain = c.inputGainDuringBlock && block == 0] (juce::AudioBuffer<float>&, juce::MidiBuffer&)
             {
-                processor->onProcess = [a, setGain = inputGainDuringBlock && block == 0] (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-                {
-                    if (setGain)
-                        a->setInputGain (0, 0.0f);
-                };
+                if (setGain)
+                    a->setInputGain (0, 0.0f);
+            };
 
-                if (block == 1 && ! inputGainDuringBlock)
-                    a->setGain (0.0f);
+            if (block == 1 && ! c.inputGainDuringBlock)
+                a->setGain (0.0f);
 
-                const auto out = play (graph, dc, 1, { 64 });
-                samples.addArray (out.getReadPointer (0), 64);
-            }
-
-            expectOneRampInTheSecondBlock (samples);
+            const auto out = play (graph, dc, 1, { 64 });
+            samples.addArray (out.getReadPointer (0), 64);
         }
+
+        expectOneRampInTheSecondBlock (samples);
     }
 }
 
