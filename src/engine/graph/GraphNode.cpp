@@ -173,7 +173,7 @@ void GraphNode::setInputGain (int channel, float gain) noexcept
     if (auto* cell = cellAt (cells->inputGains, cells->numInputs, channel))
     {
         cell->exchange (gain);
-        gainChanges.fetch_add (1, std::memory_order_release);
+        countGainChange();
     }
 }
 
@@ -182,7 +182,7 @@ void GraphNode::setInputGain (float gain) noexcept
     for (int i = 0; i < cells->numInputs; ++i)
         cells->inputGains[(size_t) i].exchange (gain);
 
-    gainChanges.fetch_add (1, std::memory_order_release);
+    countGainChange();
 }
 
 void GraphNode::setGain (float gain) noexcept
@@ -190,7 +190,7 @@ void GraphNode::setGain (float gain) noexcept
     for (int i = 0; i < cells->numOutputs; ++i)
         cells->gains[(size_t) i].exchange (gain);
 
-    gainChanges.fetch_add (1, std::memory_order_release);
+    countGainChange();
 }
 
 bool GraphNode::isInputMuted (int channel) const noexcept
@@ -267,7 +267,7 @@ void GraphNode::swapCells (std::unique_ptr<Cells>& other)
     const auto swap = [this, &other]
     {
         std::swap (cells, other);
-        gainChanges.fetch_add (1, std::memory_order_release);
+        countGainChange();
     };
 
     // The audio thread reaches the cells only while its graph holds the callback lock.

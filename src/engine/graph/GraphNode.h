@@ -179,6 +179,9 @@ private:
     // can tell from one load that a node's gains have stayed where they were last block.
     std::atomic<juce::uint32> gainChanges{ 0 };
 
+    // After the change it counts: a reader that sees the new count sees the new gains too.
+    void countGainChange() noexcept { gainChanges.fetch_add (1, std::memory_order_release); }
+
     GraphProcessor* parent = nullptr;
     std::unique_ptr<Cells> cells;
     bool prepared = false;

@@ -26,6 +26,15 @@ namespace
         return sources;
     }
 
+    bool allAtUnity (const std::atomic<float>* gains, int count) noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (gains[i].load (std::memory_order_relaxed) != 1.0f)
+                return false;
+
+        return true;
+    }
+
     bool isAudioOutputProcessor (const Vornel::Processor* p)
     {
         const auto* io = dynamic_cast<const GraphProcessor::AudioGraphIOProcessor*> (p);
@@ -101,15 +110,6 @@ void ProcessBufferOp::perform (juce::AudioBuffer<float>& sharedBuffer,
     // (Within what the processor left of the buffer, should it have resized it.)
     for (int i = 0; i < juce::jmin (numChannels, wideBuffer.getNumChannels()); ++i)
         juce::FloatVectorOperations::copy (channels[i], wideBuffer.getReadPointer (i), juce::jmin (numSamples, wideBuffer.getNumSamples()));
-}
-
-bool ProcessBufferOp::allAtUnity (const std::atomic<float>* gains, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if (gains[i].load (std::memory_order_relaxed) != 1.0f)
-            return false;
-
-    return true;
 }
 
 void ProcessBufferOp::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples)

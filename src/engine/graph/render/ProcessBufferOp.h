@@ -55,6 +55,5 @@ private:
     bool steadyAtUnity = false;
 
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int numSamples);
-    static bool allAtUnity (const std::atomic<float>* gains, int count) noexcept;
 };
 } // namespace GraphRender
