@@ -1,6 +1,6 @@
 #include "gui/controlpanel/ControlPanelTabButton.h"
 
-#include "gui/controlpanel/ControlPanelPage.h"
+#include "gui/look/ControlPanelPage.h"
 #include "gui/look/Resources.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/BaseViewComponent.h"
-#include "gui/controlpanel/ControlPanelPage.h"
+#include "gui/look/ControlPanelPage.h"
 #include "gui/controlpanel/ControlPanelTabButton.h"
 #include "gui/controlpanel/CpanelStatusBar.h"
 #include "gui/controlpanel/DriversCombobox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/controlpanel/ControlPanelPage.h"
+#include "gui/look/ControlPanelPage.h"
 
 /** Stands in for every page while no interface is attached, and asks for one. */
 class DeviceNotAvailableControlPanelPage : public ControlPanelPage

@@ -1,4 +1,4 @@
-#include "gui/controlpanel/ControlPanelPage.h"
+#include "gui/look/ControlPanelPage.h"
 
 ControlPanelPage::ControlPanelPage() = default;
 ControlPanelPage::~ControlPanelPage() = default;
