@@ -5,6 +5,7 @@
 #include "app/World.h"
 #include "gui/controlpanel/DeviceNotAvailableControlPanelPage.h"
 #include "gui/look/Resources.h"
+#include "gui/mixer/MixerControlPanelPage.h"
 #include "model/Tags.h"
 
 namespace
@@ -118,10 +119,13 @@ void ControlPanelView::followCurrentProject()
 }
 
 //==============================================================================
-std::unique_ptr<ControlPanelPage> ControlPanelView::createPage (const juce::String&)
+std::unique_ptr<ControlPanelPage> ControlPanelView::createPage (const juce::String& pageName)
 {
     // A page is chosen by the first of "mixer", "devices", "settings", "asio" and "info" its
-    // name contains. None of those pages is part of the program yet, so no name gets one.
+    // name contains; any other name gets none.
+    if (pageName.contains ("mixer"))
+        return std::make_unique<MixerControlPanelPage>();
+
     return nullptr;
 }
 

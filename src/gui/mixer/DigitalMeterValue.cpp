@@ -1,0 +1,39 @@
+#include "gui/mixer/DigitalMeterValue.h"
+
+#include "gui/mixer/DigitalMeter.h"
+
+#include <cmath>
+
+namespace Vornel
+{
+DigitalMeterValue::DigitalMeterValue (DigitalMeter& owner)
+    : meter (owner)
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+DigitalMeterValue::~DigitalMeterValue() = default;
+
+int DigitalMeterValue::getIECScale (float dB) const
+{
+    return meter.getIECScale (dB);
+}
+
+int DigitalMeterValue::getLitLength() const
+{
+    const auto dB = value > 0.0f ? juce::jlimit (-60.0f, 0.0f, 20.0f * std::log10 (value)) : -60.0f;
+    return getIECScale (dB);
+}
+
+bool DigitalMeterValue::repaintIfMoved()
+{
+    const auto length = getLitLength();
+
+    if (length == requestedLength)
+        return false;
+
+    requestedLength = length;
+    repaint();
+    return true;
+}
+} // namespace Vornel
