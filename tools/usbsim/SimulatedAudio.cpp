@@ -60,7 +60,12 @@ std::string SimulatedAudio::getPortPrefix (int model, bool outputs)
     return "model" + std::to_string (model) + (outputs ? "_out_" : "_in_");
 }
 
-SimulatedAudio::SimulatedAudio() = default;
+SimulatedAudio::SimulatedAudio()
+{
+    for (auto& ports : models)
+        for (auto& amplitude : ports.amplitudes)
+            amplitude.store (toneAmplitude);
+}
 
 SimulatedAudio::~SimulatedAudio()
 {
@@ -158,10 +163,11 @@ void SimulatedAudio::render (ModelPorts& ports, jack_nframes_t frames)
     {
         auto* buffer = static_cast<float*> (jack_port_get_buffer (ports.tones[input], frames));
         auto phase = ports.phases[input];
+        const auto amplitude = ports.amplitudes[input].load (std::memory_order_relaxed);
 
         for (jack_nframes_t i = 0; i < frames; ++i)
         {
-            buffer[i] = toneAmplitude * (float) std::sin (phase);
+            buffer[i] = amplitude * (float) std::sin (phase);
             phase += ports.increments[input];
         }
 
@@ -186,6 +192,24 @@ void SimulatedAudio::render (ModelPorts& ports, jack_nframes_t frames)
 
     if (ports.recordedFrames == ports.recordingFrames)
         ports.recordingState.store (done, std::memory_order_release);
+}
+
+bool SimulatedAudio::setToneAmplitude (int model, int input, float amplitude, std::string& error)
+{
+    if (model < 0 || model >= TarvexModels::totalModels || input < 0 || input >= TarvexModels::getModel (model).hardwareInputs)
+    {
+        error = "no such input";
+        return false;
+    }
+
+    if (! (amplitude >= 0.0f && amplitude <= 1.0f))
+    {
+        error = "an amplitude is 0 to 1";
+        return false;
+    }
+
+    models[(std::size_t) model].amplitudes[(std::size_t) input].store (amplitude, std::memory_order_relaxed);
+    return true;
 }
 
 bool SimulatedAudio::record (int model, int frames, const std::string& path, std::string& error)

@@ -38,6 +38,13 @@ public:
     /** Gives a model its ports; models that have them keep them. */
     bool addModel (int model, std::string& error);
 
+    /** The largest number of hardware inputs of a model. */
+    static constexpr int maxInputs = 16;
+
+    /** Sets the amplitude of the tone at hardware input `input` (from 0) of a model, from the
+        next period on; 0 silences it. */
+    bool setToneAmplitude (int model, int input, float amplitude, std::string& error);
+
     /** Records the next `frames` frames played to the model's outputs into a 32-bit float WAV
         file with one channel per hardware output. Blocks until done. */
     bool record (int model, int frames, const std::string& path, std::string& error);
@@ -55,6 +62,7 @@ private:
         std::atomic<bool> ready{ false };
         std::vector<jack_port_t*> tones, outputs;
         std::vector<double> phases, increments;
+        std::array<std::atomic<float>, maxInputs> amplitudes;
 
         std::atomic<int> recordingState{ idle };
         std::vector<float> recording; // interleaved

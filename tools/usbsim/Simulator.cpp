@@ -284,6 +284,24 @@ std::string Simulator::record (const std::vector<std::string>& words)
     return "ok " + words[3];
 }
 
+std::string Simulator::tone (const std::vector<std::string>& words)
+{
+    auto* slot = findSlot (words[1]);
+
+    if (slot == nullptr)
+        return "error: unknown device " + words[1];
+
+    if (audio == nullptr)
+        return "error: the simulator runs without audio (--no-audio)";
+
+    std::string error;
+
+    if (! audio->setToneAmplitude (slot->interface->getIdentity().model, std::atoi (words[2].c_str()) - 1, std::strtof (words[3].c_str(), nullptr), error))
+        return "error: " + error + ": " + words[2] + " " + words[3];
+
+    return "ok";
+}
+
 //==============================================================================
 Simulator::Slot* Simulator::findSlot (const std::string& name)
 {
@@ -484,6 +502,9 @@ std::string Simulator::execute (const std::string& commandLine)
 
     if (verb == "record" && words.size() == 4)
         return record (words);
+
+    if (verb == "tone" && words.size() == 4)
+        return tone (words);
 
     if (words.size() != 2)
         return "error: expected a command and a device name: " + commandLine;

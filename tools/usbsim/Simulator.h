@@ -62,6 +62,7 @@ private:
     /** Lists the audio device of every model with an interface plugged in. */
     void updateAudioDevices();
     std::string record (const std::vector<std::string>& words);
+    std::string tone (const std::vector<std::string>& words);
     /** Deletes the unplugged nodes nobody holds; true while some remain. */
     bool collectIdleNodes();
 

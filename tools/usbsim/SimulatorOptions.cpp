@@ -195,6 +195,6 @@ const char* SimulatorOptions::getUsage()
            "  --no-audio        no audio devices (no JACK server is started)\n"
            "The command finds both in $QUENWAVE_USBSIM_LOG and $QUENWAVE_USBSIM_CONTROL.\n"
            "Control commands: plug NAME, unplug NAME, fail-next-request NAME, stop-answering NAME,\n"
-           "answer NAME, unplug-during-next-request NAME, state NAME, list, record NAME FRAMES FILE.\n"
+           "answer NAME, unplug-during-next-request NAME, state NAME, list, record NAME FRAMES FILE, tone NAME INPUT AMPLITUDE.\n"
            "See docs/usb.md.\n";
 }
