@@ -1,6 +1,7 @@
 #include "app/DevicesController.h"
 #include "app/ApplicationController.h"
 #include "app/EngineController.h"
+#include "app/ImportedSettings.h"
 #include "app/Settings.h"
 #include "app/World.h"
 #include "control/DeviceManager.h"
@@ -38,41 +39,6 @@ namespace
         return {};
     }
 
-    /** What the interface itself reports, or what names it to the audio device manager: an
-        imported file may not change these. Whether the device streams is its state, not a
-        setting: a file saying it does not would leave the program without a current device. */
-    const juce::Identifier driverIdentity[] = { Tags::uuid, Vornel::Slugs::name, Vornel::Slugs::version,
-                                                Tags::inputDeviceName, Tags::outputDeviceName };
-    const juce::Identifier deviceIdentity[] = { Vornel::Slugs::id, Vornel::Slugs::name, Vornel::Slugs::version,
-                                                Tags::driverUuid, Tags::serialNumber, Tags::iSerialNumber,
-                                                Tags::spdifAvailable, Tags::streaming };
-
-    template <size_t N>
-    void replaceProperties (juce::ValueTree target, const juce::ValueTree& source, const juce::Identifier (&kept)[N])
-    {
-        juce::NamedValueSet keep;
-
-        for (const auto& id : kept)
-            if (target.hasProperty (id))
-                keep.set (id, target[id]);
-
-        // Only what the import carries changes: a file that lacks a value (a damaged or hand-made
-        // one) must not leave the interface without a sample rate or buffer size.
-        for (int i = 0; i < source.getNumProperties(); ++i)
-        {
-            const auto name = source.getPropertyName (i);
-            target.setProperty (name, source[name], nullptr);
-        }
-
-        for (const auto& id : kept)
-        {
-            if (keep.contains (id))
-                target.setProperty (id, keep[id], nullptr);
-            else
-                target.removeProperty (id, nullptr);
-        }
-    }
-
     /** A client's tree lives in one drivers tree at a time. */
     void appendDriverTree (juce::ValueTree driversTree, DriverClient& client)
     {
@@ -87,6 +53,8 @@ namespace
         driversTree.appendChild (tree, nullptr);
     }
 
+    /** Whether a value from the model is a number within the range; text that only starts
+        with a number is none. */
     bool isNumberIn (const juce::var& value, double low, double high)
     {
         const auto number = NumberText::toDouble (value, std::numeric_limits<double>::quiet_NaN());
@@ -572,80 +540,18 @@ void DevicesController::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
-juce::String DevicesController::checkImport (const juce::ValueTree& driver, const juce::ValueTree& device, const Device& current) const
-{
-    if (driver.hasProperty (Tags::sampleRate) && ! isNumberIn (driver[Tags::sampleRate], 8000.0, 768000.0))
-        return "The sample rate \"" + driver[Tags::sampleRate].toString() + "\" is not a sample rate.";
-
-    if (driver.hasProperty (Tags::bufferSize) && ! isNumberIn (driver[Tags::bufferSize], 16.0, 16384.0))
-        return "The buffer size \"" + driver[Tags::bufferSize].toString() + "\" is not a buffer size.";
-
-    if (const auto matrix = device.getChildWithName (Tags::matrix); matrix.isValid())
-    {
-        Vornel::MatrixState imported, existing;
-        imported.restoreFromValueTree (matrix);
-        existing.restoreFromValueTree (current.node().getChildWithName (Tags::matrix));
-
-        if (imported.getNumRows() != existing.getNumRows() || imported.getNumColumns() != existing.getNumColumns())
-            return "The routing matrix does not fit this interface.";
-    }
-
-    if (const auto pins = device.getChildWithName (Tags::pins); pins.isValid())
-    {
-        const auto existing = current.node().getChildWithName (Tags::pins);
-
-        if (pins.getNumChildren() != existing.getNumChildren())
-            return "The mixer pins do not fit this interface.";
-
-        for (int i = 0; i < pins.getNumChildren(); ++i)
-        {
-            const auto pin = pins.getChild (i);
-
-            if (! pin.hasType (Tags::pin) || pin[Vornel::Slugs::type] != existing.getChild (i)[Vornel::Slugs::type]
-                || (pin.hasProperty (Tags::gain) && ! isNumberIn (pin[Tags::gain], -100000.0, 10000.0)))
-                return "The mixer pins do not fit this interface.";
-        }
-    }
-
-    return {};
-}
-
 void DevicesController::import (const juce::ValueTree& exported)
 {
-    const auto importedDevice = exported.getChildWithName (Tags::device);
-    const auto importedDriver = exported.getChildWithName (Tags::driver);
+    auto driver = getOwner().getCurrentDriver();
+    auto device = driver.getStreamingDevice();
+    const ImportedSettings imported (exported);
 
-    if (! importedDevice.isValid() || ! importedDriver.isValid())
-    {
-        showWarning (importTitle, "Exported data is not valid");
-        return;
-    }
-
-    const auto driver = getOwner().getCurrentDriver();
-    const auto device = driver.getStreamingDevice();
-    const auto importedDriverUuid = DataModel::parseUuid (importedDevice[Tags::driverUuid].toString());
-
-    if (importedDriverUuid != driver.getUuid() || device.getDriverUuid() != importedDriverUuid)
-    {
-        showWarning (importTitle, "Driver doesn't support device settings.");
-        return;
-    }
-
-    if (findClientFor (driver.node()) == nullptr)
-        return;
-
-    if (const auto problem = checkImport (importedDriver, importedDevice, device); problem.isNotEmpty())
+    if (const auto problem = imported.findProblem (driver, device); problem.isNotEmpty())
     {
         showWarning (importTitle, problem);
         return;
     }
 
-    replaceProperties (driver.node(), importedDriver, driverIdentity);
-    replaceProperties (device.node(), importedDevice, deviceIdentity);
-
-    auto deviceModel = device;
-
-    for (const auto& type : { Tags::matrix, Tags::pins })
-        if (const auto child = importedDevice.getChildWithName (type); child.isValid())
-            deviceModel.replaceChildWith (child.createCopy());
+    if (findClientFor (driver.node()) != nullptr)
+        imported.applyTo (driver, device);
 }

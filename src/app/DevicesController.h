@@ -78,7 +78,6 @@ private:
     void restartEngineAround (const std::function<void()>& action);
     void listenToDrivers (bool shouldListen);
     void pointDriversAt (const juce::ValueTree& drivers);
-    juce::String checkImport (const juce::ValueTree& driver, const juce::ValueTree& device, const Device& current) const;
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;

@@ -352,3 +352,45 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
     EXPECT_TRUE (client->calls.contains ("matrix"));
     EXPECT_TRUE (client->calls.contains ("volume"));
 }
+
+TEST_F (DevicesControllerTest, ImportKeepsTheShapeOfTheInterfacesMixer)
+{
+    FakeUsbDevice interface (TarvexModels::vendorId, model11Product);
+    send (interface, usbDeviceAdded);
+    auto device = Driver (drivers().getChild (0), false).getStreamingDevice();
+    auto tree = device.node();
+    tree.setProperty (Tags::numMixerIns, 8, nullptr);
+    tree.setProperty (Tags::numMixerOuts, 8, nullptr);
+
+    juce::ValueTree exported ("export");
+    auto driverCopy = drivers().getChild (0).createCopy();
+    driverCopy.removeAllChildren (nullptr);
+    auto deviceCopy = tree.createCopy();
+    deviceCopy.setProperty (Tags::numMixerIns, 64, nullptr);
+    deviceCopy.setProperty (Tags::numMixerOuts, 2, nullptr);
+    deviceCopy.setProperty (Tags::bypassVolume, true, nullptr);
+    exported.appendChild (driverCopy, nullptr);
+    exported.appendChild (deviceCopy, nullptr);
+
+    // Whoever listens must not see the shape change even for a moment.
+    struct ShapeWatcher : juce::ValueTree::Listener
+    {
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override
+        {
+            if (property == Tags::numMixerIns || property == Tags::numMixerOuts)
+                ++changes;
+        }
+
+        int changes = 0;
+    } watcher;
+
+    tree.addListener (&watcher);
+    devicesController->import (exported);
+    tree.removeListener (&watcher);
+
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("|");
+    EXPECT_TRUE (device.isMixerVolumeBypassed()) << "the settings it carries are applied";
+    EXPECT_EQ (8, device.getNumHardwareMixerIns());
+    EXPECT_EQ (8, device.getNumHardwareMixerOuts());
+    EXPECT_EQ (0, watcher.changes);
+}
