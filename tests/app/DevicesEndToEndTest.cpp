@@ -417,6 +417,11 @@ TEST_F (DevicesEndToEnd, PulledOutDuringTheArrivalWait)
     qwtest::runMessageLoopFor (2500);
     EXPECT_EQ (0, codecWrites (requestsTo ("11")).size()) << "the wait was not over when it went";
 
+    // The removal reaches the controller while it waits, not after it: the interface that is
+    // gone is never selected.
+    EXPECT_TRUE (world->getSettings().getCurrentDevice().isNull());
+    EXPECT_NE (studio10, world->getDevices().getAudioDeviceSetup().outputDeviceName);
+
     EXPECT_EQ (0, drivers().getNumChildren());
     EXPECT_TRUE (devices->getActiveClients().isEmpty());
     EXPECT_NE (nullptr, clientOf (11, devices->getAvailableClients()));

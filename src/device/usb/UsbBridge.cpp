@@ -194,9 +194,15 @@ void UsbBridge::handleLibusbEvents()
 
 void UsbBridge::deliverPendingEvents()
 {
-    // A callback that runs a modal loop must not see the next event before it returns.
+    // A callback that runs a modal loop must not see the next arrival before it returns. A
+    // removal of a device already reported is another matter: held back, the receiver would
+    // go on as if the device were still there (the devices controller would pick the audio
+    // device of an interface that is gone).
     if (delivering)
+    {
+        deliverRemovalsOfKnownDevices();
         return;
+    }
 
     const Ptr keepAlive (this);
     const juce::ScopedValueSetter<bool> deliveringNow (delivering, true);
@@ -222,6 +228,44 @@ void UsbBridge::deliverPendingEvents()
             else
                 deviceLeft (event.device);
         }
+
+        libusb_unref_device (event.device);
+    }
+}
+
+void UsbBridge::deliverRemovalsOfKnownDevices()
+{
+    const Ptr keepAlive (this);
+
+    for (;;)
+    {
+        PendingEvent event{};
+
+        {
+            const std::lock_guard<std::mutex> lock (pendingLock);
+
+            // Only this thread changes the known devices, so they may be read under the lock.
+            // A removal behind an arrival of the same device keeps its place after it.
+            auto removal = pendingEvents.begin();
+
+            for (; removal != pendingEvents.end(); ++removal)
+            {
+                const auto device = removal->device;
+
+                if (! removal->arrived && findKnown (device) != nullptr && std::none_of (pendingEvents.begin(), removal, [device] (const PendingEvent& e)
+                                                                                         { return e.arrived && e.device == device; }))
+                    break;
+            }
+
+            if (removal == pendingEvents.end())
+                break;
+
+            event = *removal;
+            pendingEvents.erase (removal);
+        }
+
+        if (callback != nullptr)
+            deviceLeft (event.device);
 
         libusb_unref_device (event.device);
     }

@@ -77,6 +77,7 @@ private:
     void handleAsyncUpdate() override;
     void handleLibusbEvents();
     void deliverPendingEvents();
+    void deliverRemovalsOfKnownDevices();
     void deviceArrived (libusb_device* device);
     void deviceLeft (libusb_device* device);
     KnownDevice* findKnown (const libusb_device* device) noexcept;
