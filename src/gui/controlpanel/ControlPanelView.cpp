@@ -3,7 +3,12 @@
 #include "app/ApplicationController.h"
 #include "app/Settings.h"
 #include "app/World.h"
+#include "gui/controlpanel/AsioControlPanelPage.h"
 #include "gui/controlpanel/DeviceNotAvailableControlPanelPage.h"
+#include "gui/controlpanel/DevicesControlPanelPage.h"
+#include "gui/controlpanel/HamburgerMenu.h"
+#include "gui/controlpanel/InfoControlPanelPage.h"
+#include "gui/controlpanel/SettingsControlPanelPage.h"
 #include "gui/look/Resources.h"
 #include "gui/mixer/MixerControlPanelPage.h"
 #include "model/Tags.h"
@@ -126,12 +131,27 @@ std::unique_ptr<ControlPanelPage> ControlPanelView::createPage (const juce::Stri
     if (pageName.contains ("mixer"))
         return std::make_unique<MixerControlPanelPage>();
 
+    if (pageName.contains ("devices"))
+        return std::make_unique<DevicesControlPanelPage>();
+
+    if (pageName.contains ("settings"))
+        return std::make_unique<SettingsControlPanelPage>();
+
+    if (pageName.contains ("asio"))
+        return std::make_unique<AsioControlPanelPage>();
+
+    if (pageName.contains ("info"))
+        return std::make_unique<InfoControlPanelPage>();
+
     return nullptr;
 }
 
 void ControlPanelView::showMenu()
 {
-    // The main menu is not part of the program yet: the menu tab does nothing.
+    // The menu lives while it is shown; its choice comes back after this returns.
+    auto menu = std::make_shared<HamburgerMenu> (getApplicationController());
+    menu->showMenuAsync (juce::PopupMenu::Options().withMousePosition(), [menu] (int result)
+                         { menu->handleResult (result); });
 }
 
 void ControlPanelView::setPage (const juce::String& pageName)

@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 #include "gui/controlpanel/ControlPanelView.h"
 #include "gui/controlpanel/DeviceNotAvailableControlPanelPage.h"
+#include "gui/controlpanel/InfoControlPanelPage.h"
 #include "gui/look/Resources.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
@@ -151,28 +152,30 @@ TEST_F (ControlPanelViewTest, ADriverArrivingReplacesTheStandIn)
     }
 }
 
-TEST_F (ControlPanelViewTest, WithoutThePagesADriverLeavesTheAreaEmpty)
+TEST_F (ControlPanelViewTest, ADriverBringsThePageOfTheLitTab)
 {
-    // The program as it is: no page exists yet for any tab, so the stand-in goes and nothing
-    // takes its place; it comes back when the driver goes.
+    // The stand-in goes when a driver comes, and the lit tab's page takes its place; it comes
+    // back when the driver goes.
     auto& v = makeView();
     v.stabilizeComponents();
     plugIn (makeDriver ("Tarvex Studio 10", juce::Uuid()));
-    EXPECT_EQ (nullptr, v.getCurrentPage());
+    ASSERT_NE (nullptr, v.getCurrentPage());
+    EXPECT_FALSE (showsStandIn (v));
     EXPECT_EQ (juce::String ("Tarvex Studio 10"), v.getDriversCombobox().getText());
 
     pullOut();
     ASSERT_TRUE (showsStandIn (v));
-    EXPECT_EQ (juce::String ("mixerButton"), pageName (v));
+    EXPECT_EQ (juce::String ("mixer"), pageName (v)) << "under the name of the page it stands in for";
     EXPECT_EQ (0, v.getDriversCombobox().getNumItems());
 
-    // A state naming a tab finds no page either, and returns.
+    // A state naming a tab shows that tab's page.
     plugIn (makeDriver ("Tarvex Studio 10", juce::Uuid()));
     juce::ValueTree state ("controlPanelView");
-    v.restoreState (state);
     state.setProperty ("currentPage", "infoButton", nullptr);
     v.restoreState (state);
-    EXPECT_EQ (nullptr, v.getCurrentPage());
+    ASSERT_NE (nullptr, v.getCurrentPage());
+    EXPECT_EQ (juce::String ("infoButton"), pageName (v));
+    EXPECT_NE (nullptr, dynamic_cast<InfoControlPanelPage*> (v.getCurrentPage()));
     EXPECT_TRUE (v.getTabButton ("infoButton")->getToggleState());
 }
 
