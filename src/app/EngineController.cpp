@@ -1,50 +1,17 @@
 #include "app/EngineController.h"
 #include "app/ApplicationController.h"
+#include "app/DirectRoutes.h"
+#include "app/EffectsRack.h"
+#include "app/OutputPinGains.h"
+#include "app/PinLevelMeter.h"
 #include "app/World.h"
 #include "control/DeviceManager.h"
 #include "control/EngineGraph.h"
-#include "device/TarvexDriverClient.h"
-#include "engine/graph/AudioGraphIOProcessor.h"
 #include "model/Device.h"
-#include "model/Pin.h"
-#include "model/Slugs.h"
 #include "model/Tags.h"
-
-#include <cmath>
 
 namespace
 {
-using IOProcessor = GraphProcessor::AudioGraphIOProcessor;
-
-const juce::String hardwareInput ("hardwareInput");
-const juce::String softwareInput ("softwareInput");
-const juce::String hardwareOutput ("hardwareOutput");
-const juce::String softwareOutput ("softwareOutput");
-
-constexpr int levelTimerMilliseconds = 22;
-
-bool isIONode (const GraphNode& node)
-{
-    return dynamic_cast<IOProcessor*> (node.getProcessor()) != nullptr;
-}
-
-juce::uint32 outputPort (const GraphNode& node, int channel)
-{
-    return Vornel::Processor::getPortForAudioChannel (*node.getProcessor(), channel, false);
-}
-
-juce::uint32 inputPort (const GraphNode& node, int channel)
-{
-    return Vornel::Processor::getPortForAudioChannel (*node.getProcessor(), channel, true);
-}
-
-/** A pin's gain as a linear factor, silent at or below the floor. */
-float linearGain (const juce::ValueTree& pin, float floorDecibels)
-{
-    const auto decibels = static_cast<float> (Pin::gainInDecibels (pin));
-    return decibels > floorDecibels ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
-}
-
 /** A matrix of the given size routing channel 1 to 1 and 2 to 2, as far as the size allows. */
 Vornel::MatrixState defaultMatrix (int rows, int columns)
 {
@@ -58,28 +25,48 @@ Vornel::MatrixState defaultMatrix (int rows, int columns)
 
     return matrix;
 }
+
+/** The stored matrix under the key when it has the size, else the default of that size. */
+Vornel::MatrixState storedMatrix (juce::PropertiesFile& props, const juce::String& key, int rows, int columns)
+{
+    Vornel::MatrixState stored;
+
+    if (const auto xml = props.getXmlValue (key))
+        stored.restoreFromValueTree (juce::ValueTree::fromXml (*xml));
+
+    return stored.getNumRows() == rows && stored.getNumColumns() == columns ? stored : defaultMatrix (rows, columns);
+}
 } // namespace
 
 //==============================================================================
+/** Listens to the project and tells the parts what changed in it. */
 class EngineController::Impl : public juce::ValueTree::Listener
-    , public juce::Timer
 {
 public:
     explicit Impl (EngineController& o)
         : owner (o)
-        , inputMatrix (0, 2)
-        , outputMatrix (2, 0)
+        , gains (rack)
+        , routes (rack)
+        , meter (rack)
     {
+        meter.currentDevice = [this]
+        { return currentDevice(); };
+        meter.beforeEachTick = [this]
+        { followProject(); };
     }
 
     ~Impl() override
     {
-        stopTimer();
+        meter.stop();
         watch ({});
     }
 
-    GraphProcessor* graph() const { return owner.engine != nullptr ? &owner.engine->getRootGraphProcessor() : nullptr; }
-    GraphController& controller() const { return *owner.graphController; }
+    void attach (GraphController* controller, AudioEngine* engine)
+    {
+        rack.setGraphController (controller);
+        routes.attach (controller, engine);
+        meter.setEngine (engine);
+    }
 
     Device currentDevice() const { return owner.owner.getCurrentDevice(); }
 
@@ -91,8 +78,7 @@ public:
         watched.removeListener (this);
         watched = tree;
         watched.addListener (this);
-        inputPins.clearQuick();
-        outputPins.clearQuick();
+        meter.forgetPins();
     }
 
     /** Keeps listening to the project tree the application holds now: a replaced project brings
@@ -109,334 +95,68 @@ public:
         applyDeviceProperties (currentDevice());
     }
 
-    //==============================================================================
-    GraphNode* getOrCreateIONode (IOProcessor::IODeviceType type)
-    {
-        auto* g = graph();
-
-        if (g == nullptr)
-            return nullptr;
-
-        for (int i = 0; i < g->getNumNodes(); ++i)
-            if (auto* node = g->getNode (i))
-                if (auto* io = dynamic_cast<IOProcessor*> (node->getProcessor()); io != nullptr && io->getType() == type)
-                    return node;
-
-        auto processor = std::make_unique<IOProcessor> (type);
-
-        if (auto* node = g->addNode (processor.get(), 0))
-        {
-            processor.release();
-            return node;
-        }
-
-        return nullptr;
-    }
-
-    void resetIONodes()
-    {
-        for (const auto type : { IOProcessor::AudioInput, IOProcessor::AudioOutput, IOProcessor::MidiInput, IOProcessor::MidiOutput })
-            ioNodes[type] = getOrCreateIONode (type);
-    }
-
-    GraphNode* audioIn() const { return ioNodes[IOProcessor::AudioInput].get(); }
-    GraphNode* audioOut() const { return ioNodes[IOProcessor::AudioOutput].get(); }
-
-    /** Sizes the root graph to the open device; without a device it keeps its size. */
-    void updateIONodes()
-    {
-        auto* g = graph();
-
-        if (g == nullptr)
-            return;
-
-        auto* device = owner.devices != nullptr ? owner.devices->getCurrentAudioDevice() : nullptr;
-        g->suspendProcessing (true);
-
-        // A graph the player has prepared already has the device's layout, and the player keeps
-        // it in step across device restarts; changing it here would race the audio thread and
-        // could make the player's next prepare skip work it needs to do.
-        if (device != nullptr && ! g->isPreparedToPlay())
-            g->setPlayConfigDetails (device->getActiveInputChannels().countNumberOfSetBits(),
-                                     device->getActiveOutputChannels().countNumberOfSetBits(),
-                                     device->getCurrentSampleRate(),
-                                     device->getCurrentBufferSizeSamples());
-
-        resetIONodes();
-        g->suspendProcessing (false);
-    }
-
-    void rebuildEffectsList()
-    {
-        effects.clearQuick();
-
-        if (! owner.effectsEnabled || graph() == nullptr)
-            return;
-
-        graph()->getOrderedNodes (effects);
-
-        for (int i = effects.size(); --i >= 0;)
-            if (isIONode (*effects.getObjectPointerUnchecked (i)))
-                effects.remove (i);
-    }
-
-    void connect (const GraphNode& source, int sourceChannel, const GraphNode& dest, int destChannel)
-    {
-        controller().addConnection (source.nodeId, outputPort (source, sourceChannel),
-                                    dest.nodeId, inputPort (dest, destChannel));
-    }
-
-    void rebuildConnections (bool rebuildList, bool disconnectAll)
-    {
-        auto* g = graph();
-
-        if (g == nullptr)
-            return;
-
-        if (disconnectAll)
-            for (int i = 0; i < controller().getNumFilters(); ++i)
-                if (const auto node = controller().getNode (i))
-                    controller().disconnectFilter (node->nodeId);
-
-        resetIONodes();
-
-        if (rebuildList)
-            rebuildEffectsList();
-
-        for (int i = 0; i < effects.size(); ++i)
-        {
-            auto* effect = effects.getObjectPointerUnchecked (i);
-
-            if (i > 0)
-            {
-                effects.getObjectPointerUnchecked (i - 1)->connectAudioTo (effect);
-                continue;
-            }
-
-            if (audioIn() == nullptr)
-                continue;
-
-            for (int r = 0; r < inputMatrix.getNumRows(); ++r)
-                for (int c = 0; c < inputMatrix.getNumColumns(); ++c)
-                    if (inputMatrix.isConnected (r, c))
-                        connect (*audioIn(), r, *effect, c);
-        }
-
-        if (! effects.isEmpty() && audioOut() != nullptr)
-        {
-            const auto* last = effects.getLast().get();
-
-            for (int r = 0; r < outputMatrix.getNumRows(); ++r)
-                for (int c = 0; c < outputMatrix.getNumColumns(); ++c)
-                    if (outputMatrix.isConnected (r, c))
-                        connect (*last, r, *audioOut(), c);
-        }
-
-        if (! rebuildList)
-            rebuildEffectsList();
-    }
-
-    void connectEffects()
-    {
-        if (effects.isEmpty() || audioIn() == nullptr)
-            return;
-
-        audioIn()->connectAudioTo (effects.getFirst().get());
-
-        for (int i = 1; i < effects.size(); ++i)
-            effects.getObjectPointerUnchecked (i - 1)->connectAudioTo (effects.getObjectPointerUnchecked (i));
-    }
-
-    void connectEffectsDestination()
-    {
-        auto* out = audioOut();
-
-        if (effects.isEmpty() || out == nullptr)
-            return;
-
-        for (int i = controller().getNumConnections(); --i >= 0;)
-            if (const auto* arc = controller().getConnection (i); arc != nullptr && arc->destNode == out->nodeId)
-                controller().removeConnection (i);
-
-        const auto* last = effects.getLast().get();
-
-        for (int channel = 0; channel < 2; ++channel)
-            connect (*last, channel, *out, channel);
-    }
-
-    /** Removes every connection between the two nodes. */
-    void disconnectPair (const GraphNode& source, const GraphNode& dest)
-    {
-        for (int i = controller().getNumConnections(); --i >= 0;)
-            if (const auto* arc = controller().getConnection (i); arc != nullptr && arc->sourceNode == source.nodeId && arc->destNode == dest.nodeId)
-                controller().removeConnection (i);
-    }
-
-    //==============================================================================
-    void resetPinsFor (const Device& device)
-    {
-        inputPins.clearQuick();
-        outputPins.clearQuick();
-        device.getPins (inputPins, hardwareInput);
-        device.getPins (inputPins, softwareInput);
-        device.getPins (outputPins, hardwareOutput);
-        device.getPins (outputPins, softwareOutput);
-    }
-
     void applyDeviceMatrix (const Device& device)
     {
-        if (device.isValid())
-            replayChildAdded (device.node(), device.node().getChildWithName (Tags::matrix));
+        if (! device.isValid())
+            return;
+
+        meter.resetPinsFor (device);
+        routes.apply (device, device.node().getChildWithName (Tags::matrix));
     }
 
+    /** Everything the device sets in the graph, on the graph's live input and output nodes. */
     void applyDeviceProperties (const Device& device)
     {
         if (! device.isValid())
             return;
 
-        resetIONodes();
-        rebuildEffectsList();
-
-        for (const auto& pin : device.node().getChildWithName (Tags::pins))
-        {
-            auto tree = pin;
-            valueTreePropertyChanged (tree, Tags::gain);
-            valueTreePropertyChanged (tree, Tags::muted);
-        }
-
+        rack.resetIONodes();
+        rack.rebuildEffectsList();
+        gains.applyAll (device);
         applyDeviceMatrix (device);
     }
 
-    void applyMatrix (const Device& device, const juce::ValueTree& matrixTree)
+    /** The rack's wiring as the device manager's change leaves it, with the device's settings put
+        back on the output node (a restart may have brought back channels that were gone).
+    */
+    void rewire()
     {
-        resetPinsFor (device);
-
-        const auto numIns = device.countPins (hardwareInput) + device.countPins (softwareInput);
-        const auto numOuts = device.countPins (hardwareOutput) + device.countPins (softwareOutput);
-        const auto mixIns = device.getNumHardwareMixerIns();
-        const auto mixOuts = device.getNumHardwareMixerOuts();
-
-        auto* in = audioIn();
-        auto* out = audioOut();
-
-        if (in == nullptr || out == nullptr || owner.engine == nullptr)
-            return;
-
-        Vornel::MatrixState matrix;
-        matrix.restoreFromValueTree (matrixTree);
-        owner.engine->setHardwareConnectionMatrix (matrix);
-
-        disconnectPair (*in, *out);
-
-        // The cells inside the hardware mixer are routed by the interface itself.
-        for (int i = 0; i < numIns; ++i)
-            for (int j = 0; j < numOuts; ++j)
-                if ((i >= mixIns || j >= mixOuts) && matrix.getBits()[matrix.getIndexOf (i, j)])
-                    controller().addConnection (in->nodeId, outputPort (*in, i), out->nodeId, inputPort (*out, j));
+        const auto device = currentDevice();
+        rack.connectEffects();
+        rack.connectEffectsDestination();
+        gains.applyAll (device);
+        applyDeviceMatrix (device);
     }
 
     void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override
     {
         if (parent.hasType (Tags::device) && child.hasType (Tags::pins))
         {
-            resetPinsFor (Device (parent, false));
+            meter.resetPinsFor (Device (parent, false));
         }
         else if (child.hasType (Tags::drivers))
         {
-            const auto device = currentDevice();
-            resetPinsFor (device);
-            applyDeviceMatrix (device);
-            applyDeviceProperties (device);
+            applyDeviceProperties (currentDevice());
         }
         else if (parent.hasType (Tags::device) && child.hasType (Tags::matrix))
         {
-            applyMatrix (Device (parent, false), child);
+            const Device device (parent, false);
+            meter.resetPinsFor (device);
+            routes.apply (device, child);
         }
-    }
-
-    void replayChildAdded (const juce::ValueTree& parent, const juce::ValueTree& child)
-    {
-        auto p = parent;
-        auto c = child;
-        valueTreeChildAdded (p, c);
     }
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override
     {
-        if (property != Tags::gain && property != Tags::muted)
-            return;
-
-        if (! tree.hasType (Tags::pin) || ! tree.getParent().getParent().hasType (Tags::device))
-            return;
-
-        auto* out = audioOut();
-
-        if (owner.engine == nullptr || out == nullptr)
-            return;
-
-        const auto kind = tree.getProperty (Vornel::Slugs::type).toString();
-        int channel = tree.getProperty (Tags::pinNumber, -1);
-
-        if (kind == softwareOutput)
-        {
-            const auto deviceId = static_cast<int> (Device (tree.getParent().getParent(), false).getIdInt64());
-            channel += TarvexDriverClient::getVirtualChannelOffset (static_cast<TarvexDriverClient::DeviceId> (deviceId));
-        }
-        else if (kind != hardwareOutput)
-        {
-            return;
-        }
-
-        if (channel < 0)
-            return;
-
-        if (property == Tags::gain)
-            out->setInputGain (channel, linearGain (tree, -100.0f));
-        else
-            out->setInputMuted (channel, tree.getProperty (Tags::muted, false));
-    }
-
-    //==============================================================================
-    void timerCallback() override
-    {
-        followProject();
-        updateLevels();
-    }
-
-    void updateLevels()
-    {
-        auto* in = audioIn();
-        auto* out = audioOut();
-
-        if (in == nullptr || out == nullptr || owner.engine == nullptr)
-            return;
-
-        // The pin lists are cached: looking up the device on every tick would cost allocations.
-        if (outputPins.isEmpty())
-            if (const auto device = currentDevice(); device.isValid())
-                resetPinsFor (device);
-
-        for (int i = 0; i < inputPins.size(); ++i)
-            inputPins.getReference (i).setProperty (Tags::level, static_cast<double> (in->getOutpputRMS (i)), nullptr);
-
-        for (int j = 0; j < outputPins.size(); ++j)
-        {
-            auto& pin = outputPins.getReference (j);
-            double level = 0.0;
-
-            if (! static_cast<bool> (pin.getProperty (Tags::muted, false)))
-                level = linearGain (pin, -60.0f) * owner.engine->getInputRMS (j);
-
-            pin.setProperty (Tags::level, level, nullptr);
-        }
+        gains.apply (tree, property);
     }
 
     EngineController& owner;
-    Vornel::MatrixState inputMatrix, outputMatrix;
-    juce::ReferenceCountedArray<GraphNode> effects;
-    GraphNode::Ptr ioNodes[4];
+    EffectsRack rack;
+    OutputPinGains gains;
+    DirectRoutes routes;
+    PinLevelMeter meter;
     juce::ValueTree watched;
-    juce::Array<juce::ValueTree> inputPins, outputPins;
 
     JUCE_DECLARE_NON_COPYABLE (Impl)
 };
@@ -466,6 +186,7 @@ void EngineController::initialize (World& w)
     engine = w.audioEngine();
     devices = &w.getDevices();
     graphController = engine != nullptr ? std::make_unique<GraphController> (engine->getRootGraphProcessor(), plugins) : nullptr;
+    impl->attach (graphController.get(), engine.get());
 }
 
 void EngineController::activate()
@@ -476,31 +197,20 @@ void EngineController::activate()
         return;
     }
 
+    auto& rack = impl->rack;
     impl->watch (owner.getCurrentProject().node());
     active = true;
-    impl->updateIONodes();
+    rack.updateIONodes (devices != nullptr ? devices->getCurrentAudioDevice() : nullptr);
 
     if (auto* props = world->getPropertiesFile())
     {
         engine->restoreSettings (*props, plugins);
-        impl->resetIONodes();
+        rack.resetIONodes();
 
-        const auto ins = impl->audioIn() != nullptr ? impl->audioIn()->getNumAudioOutputs() : 0;
-        const auto outs = impl->audioOut() != nullptr ? impl->audioOut()->getNumAudioInputs() : 0;
-
-        Vornel::MatrixState stored;
-
-        if (const auto xml = props->getXmlValue ("engineInputMatrix"))
-            stored.restoreFromValueTree (juce::ValueTree::fromXml (*xml));
-
-        impl->inputMatrix = stored.getNumRows() == ins && stored.getNumColumns() == 2 ? stored : defaultMatrix (ins, 2);
-
-        stored = {};
-
-        if (const auto xml = props->getXmlValue ("engineOutputMatrix"))
-            stored.restoreFromValueTree (juce::ValueTree::fromXml (*xml));
-
-        impl->outputMatrix = stored.getNumRows() == 2 && stored.getNumColumns() == outs ? stored : defaultMatrix (2, outs);
+        const auto ins = rack.audioIn() != nullptr ? rack.audioIn()->getNumAudioOutputs() : 0;
+        const auto outs = rack.audioOut() != nullptr ? rack.audioOut()->getNumAudioInputs() : 0;
+        rack.inputMatrix = storedMatrix (*props, "engineInputMatrix", ins, 2);
+        rack.outputMatrix = storedMatrix (*props, "engineOutputMatrix", 2, outs);
     }
 
     const auto device = owner.getCurrentDevice();
@@ -510,18 +220,18 @@ void EngineController::activate()
     if (device.isValid())
         impl->applyDeviceProperties (device);
     else
-        impl->rebuildConnections (true, true);
+        rack.rebuildConnections (true, true);
 
     if (devices != nullptr)
         devices->addChangeListener (this);
 
-    impl->startTimer (levelTimerMilliseconds);
+    impl->meter.start();
 }
 
 void EngineController::deactivate()
 {
     active = false;
-    impl->stopTimer();
+    impl->meter.stop();
 
     if (devices != nullptr)
         devices->removeChangeListener (this);
@@ -529,7 +239,7 @@ void EngineController::deactivate()
 
 void EngineController::updateLevels()
 {
-    impl->updateLevels();
+    impl->meter.update();
 }
 
 void EngineController::saveSettings()
@@ -547,29 +257,35 @@ void EngineController::saveSettings()
     if (const auto state = devices->createStateXml())
         props->setValue ("deviceManagerState", state.get());
 
-    if (const auto xml = impl->inputMatrix.createValueTree ("matrix").createXml())
+    if (const auto xml = impl->rack.inputMatrix.createValueTree ("matrix").createXml())
         props->setValue ("engineInputMatrix", xml.get());
 
-    if (const auto xml = impl->outputMatrix.createValueTree ("matrix").createXml())
+    if (const auto xml = impl->rack.outputMatrix.createValueTree ("matrix").createXml())
         props->setValue ("engineOutputMatrix", xml.get());
+}
+
+bool EngineController::isEffectsProcessingEnabled() const noexcept
+{
+    return impl->rack.isEnabled();
 }
 
 void EngineController::setEffectsProcessingEnabled (bool shouldBeEnabled)
 {
-    if (effectsEnabled == shouldBeEnabled)
+    auto& rack = impl->rack;
+
+    if (rack.isEnabled() == shouldBeEnabled)
         return;
 
-    effectsEnabled = shouldBeEnabled;
+    rack.setEnabled (shouldBeEnabled);
 
     if (graphController == nullptr)
         return;
 
-    const auto device = owner.getCurrentDevice();
-    impl->rebuildEffectsList();
-    impl->rebuildConnections (true, true);
-    impl->connectEffects();
-    impl->connectEffectsDestination();
-    impl->applyDeviceMatrix (device);
+    rack.rebuildEffectsList();
+    rack.rebuildConnections (true, true);
+    rack.connectEffects();
+    rack.connectEffectsDestination();
+    impl->applyDeviceMatrix (owner.getCurrentDevice());
 }
 
 GraphNode::Ptr EngineController::insertEffect (const juce::PluginDescription& description, int index)
@@ -587,18 +303,7 @@ GraphNode::Ptr EngineController::insertEffect (const juce::PluginDescription& de
     if (node == nullptr)
         return nullptr;
 
-    auto& effects = impl->effects;
-
-    if (! juce::isPositiveAndNotGreaterThan (index, effects.size()))
-        index = effects.size();
-
-    // connectEffects only adds links: the old link that bypasses the new effect has to go.
-    if (index > 0 && index < effects.size())
-        impl->disconnectPair (*effects.getObjectPointerUnchecked (index - 1), *effects.getObjectPointerUnchecked (index));
-
-    effects.insert (index, node.get());
-    impl->connectEffects();
-    impl->connectEffectsDestination();
+    impl->rack.insert (*node, index);
     impl->applyDeviceMatrix (owner.getCurrentDevice());
 
     if (presentEditor != nullptr)
@@ -609,41 +314,33 @@ GraphNode::Ptr EngineController::insertEffect (const juce::PluginDescription& de
 
 void EngineController::swapEffectsList (juce::ReferenceCountedArray<GraphNode>& newList)
 {
-    impl->effects.swapWith (newList);
-
-    if (graphController != nullptr)
-        for (const auto& old : newList)
-            if (! impl->effects.contains (old))
-                graphController->removeFilter (old->nodeId);
-
-    impl->connectEffects();
-    impl->connectEffectsDestination();
+    auto& rack = impl->rack;
+    rack.swapEffects (newList);
+    rack.connectEffects();
+    rack.connectEffectsDestination();
     impl->applyDeviceMatrix (owner.getCurrentDevice());
 }
 
 void EngineController::clearEffects()
 {
-    impl->effects.clear();
-
-    if (graphController == nullptr)
-        return;
-
-    graphController->clear();
-    impl->resetIONodes();
-    impl->rebuildEffectsList();
+    impl->rack.clear();
 }
 
 void EngineController::stabilizeEffectsList()
 {
-    impl->rebuildEffectsList();
+    // The graph may hold other input and output nodes now (a recall replaces them all): the
+    // parts move on to the live ones, and the device's gains, mutes and direct routes go there.
+    impl->rack.resetIONodes();
+    impl->rack.rebuildEffectsList();
+    impl->applyDeviceProperties (owner.getCurrentDevice());
 }
 
-int EngineController::getNumEffects() const noexcept { return impl->effects.size(); }
-GraphNode::Ptr EngineController::getEffectsNode (int index) const noexcept { return impl->effects[index]; }
+int EngineController::getNumEffects() const noexcept { return impl->rack.getEffects().size(); }
+GraphNode::Ptr EngineController::getEffectsNode (int index) const noexcept { return impl->rack.getEffects()[index]; }
 
 void EngineController::getEffectNodeIds (juce::Array<juce::uint32>& ids) const
 {
-    for (const auto& node : impl->effects)
+    for (const auto& node : impl->rack.getEffects())
         ids.add (node->nodeId);
 }
 
@@ -651,7 +348,7 @@ juce::ValueTree EngineController::createDefaultWorkspace() const
 {
     juce::ValueTree workspace ("workspace");
 
-    for (const auto& node : impl->effects)
+    for (const auto& node : impl->rack.getEffects())
     {
         juce::ValueTree plugin ("plugin");
         plugin.setProperty ("nodeId", static_cast<int> (node->nodeId), nullptr);
@@ -682,15 +379,13 @@ void EngineController::getAudioIONames (juce::StringArray& inputs, juce::StringA
     }
 }
 
-const Vornel::MatrixState& EngineController::getInputMatrix() const noexcept { return impl->inputMatrix; }
-const Vornel::MatrixState& EngineController::getOutputMatrix() const noexcept { return impl->outputMatrix; }
+const Vornel::MatrixState& EngineController::getInputMatrix() const noexcept { return impl->rack.inputMatrix; }
+const Vornel::MatrixState& EngineController::getOutputMatrix() const noexcept { return impl->rack.outputMatrix; }
 
 void EngineController::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != devices || devices == nullptr)
         return;
 
-    impl->connectEffects();
-    impl->connectEffectsDestination();
-    impl->applyDeviceMatrix (owner.getCurrentDevice());
+    impl->rewire();
 }

@@ -11,10 +11,11 @@ class PluginManager;
 class World;
 
 /** Turns the engine's root graph into an effects rack in the interface's signal path: the effects
-    in processing order between the audio input and output nodes, the software part of the
-    interface's routing matrix as direct input-to-output connections, the output pins' gains and
-    mutes on the audio output node, and the levels of the mixer's meters written back into the pins.
-    Message thread only.
+    in processing order between the audio input and output nodes (EffectsRack), the software part
+    of the interface's routing matrix as direct input-to-output connections (DirectRoutes), the
+    output pins' gains and mutes on the audio output node (OutputPinGains), and the levels of the
+    mixer's meters written back into the pins (PinLevelMeter). It listens to the project and the
+    device manager and tells each part what changed. Message thread only.
 */
 class EngineController : private juce::ChangeListener
 {
@@ -41,7 +42,7 @@ public:
     void saveSettings();
 
     void setEffectsProcessingEnabled (bool shouldBeEnabled);
-    bool isEffectsProcessingEnabled() const noexcept { return effectsEnabled; }
+    bool isEffectsProcessingEnabled() const noexcept;
 
     /** Adds the plug-in to the graph and to the rack at that index (out of range appends), and
         wires it in. Null when the plug-in cannot be created.
@@ -95,7 +96,6 @@ private:
     DeviceManager* devices = nullptr;
     std::unique_ptr<GraphController> graphController;
     bool active = false;
-    bool effectsEnabled = false;
     std::unique_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE (EngineController)

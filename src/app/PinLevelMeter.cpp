@@ -1,0 +1,84 @@
+#include "app/PinLevelMeter.h"
+#include "app/EffectsRack.h"
+#include "app/OutputPinGains.h"
+#include "model/Device.h"
+#include "model/Pin.h"
+#include "model/Tags.h"
+
+namespace
+{
+constexpr int levelTimerMilliseconds = 22;
+
+// Meters show silence well above the floor where a gain mutes.
+constexpr float meterFloorDecibels = -60.0f;
+} // namespace
+
+PinLevelMeter::PinLevelMeter (const EffectsRack& r)
+    : rack (r)
+{
+}
+
+PinLevelMeter::~PinLevelMeter()
+{
+    stopTimer();
+}
+
+void PinLevelMeter::start()
+{
+    startTimer (levelTimerMilliseconds);
+}
+
+void PinLevelMeter::stop()
+{
+    stopTimer();
+}
+
+void PinLevelMeter::timerCallback()
+{
+    if (beforeEachTick != nullptr)
+        beforeEachTick();
+
+    update();
+}
+
+void PinLevelMeter::resetPinsFor (const Device& device)
+{
+    forgetPins();
+    device.getPins (inputPins, Pin::kindNames.getReference (0));
+    device.getPins (inputPins, Pin::kindNames.getReference (1));
+    device.getPins (outputPins, Pin::kindNames.getReference (2));
+    device.getPins (outputPins, Pin::kindNames.getReference (3));
+}
+
+void PinLevelMeter::forgetPins()
+{
+    inputPins.clearQuick();
+    outputPins.clearQuick();
+}
+
+void PinLevelMeter::update()
+{
+    auto* in = rack.audioIn();
+    auto* out = rack.audioOut();
+
+    if (in == nullptr || out == nullptr || audioEngine == nullptr)
+        return;
+
+    if (outputPins.isEmpty() && currentDevice != nullptr)
+        if (const auto device = currentDevice(); device.isValid())
+            resetPinsFor (device);
+
+    for (int i = 0; i < inputPins.size(); ++i)
+        inputPins.getReference (i).setProperty (Tags::level, static_cast<double> (in->getOutpputRMS (i)), nullptr);
+
+    for (int j = 0; j < outputPins.size(); ++j)
+    {
+        auto& pin = outputPins.getReference (j);
+        double level = 0.0;
+
+        if (! static_cast<bool> (pin.getProperty (Tags::muted, false)))
+            level = OutputPinGains::linearGain (pin, meterFloorDecibels) * audioEngine->getInputRMS (j);
+
+        pin.setProperty (Tags::level, level, nullptr);
+    }
+}
