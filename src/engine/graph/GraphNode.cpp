@@ -229,10 +229,10 @@ void GraphNode::prepare (double sampleRate, int blockSize, GraphProcessor* paren
     if (instance != nullptr && sampleRate > 0.0 && blockSize > 0)
         instance->prepareToPlay (sampleRate, blockSize);
 
+    // The gains and mutes are the user's, not the device's: they outlive a device restart,
+    // which releases the node before it prepares it again, maybe with other channel counts.
     auto fresh = std::make_unique<Cells> (getNumAudioInputs(), getNumAudioOutputs());
-
-    if (prepared)
-        fresh->copySettingsFrom (*cells);
+    fresh->copySettingsFrom (*cells);
 
     swapCells (fresh);
     prepared = true;

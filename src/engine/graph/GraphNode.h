@@ -115,9 +115,10 @@ public:
 
     //==============================================================================
     /** Prepares the processor to play and gives the node one gain, mute and level cell per
-        channel (gains 1.0, mutes open, levels 0). A node prepared before for the same sample
-        rate and block size is left alone; for other settings the processor is prepared again
-        and the gains and mutes of the channels it keeps survive.
+        channel (new channels: gains 1.0, mutes open; levels 0). A node prepared before for the
+        same sample rate and block size is left alone; for other settings the processor is
+        prepared again. The gains and mutes of the channels it keeps survive, also when the node
+        was released in between (a device restart).
 
         The processor itself is prepared only once the settings are real (above 0): a graph that
         has not been played yet prepares its nodes without waking plug-ins up at 0 Hz.

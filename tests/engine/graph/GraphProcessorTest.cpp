@@ -243,14 +243,15 @@ TEST (GraphNode, GainsMutesAndLevelsPerChannel)
     node->updateGain();
     EXPECT_TRUE (std::isnan (node->getLastGain (0)));
 
-    // Unpreparing drops the levels but keeps the gains; preparing afresh resets everything.
+    // Unpreparing drops the levels but keeps the gains and mutes, and so does preparing again
+    // (a device restart does both).
     node->setGain (0.5f);
     node->unprepare();
     EXPECT_EQ (node->getOutpputRMS (1), 0.0f);
     EXPECT_EQ (node->getGain (0), 0.5f);
     node->prepare (48000.0, 256, &graph);
-    EXPECT_EQ (node->getGain (0), 1.0f);
-    EXPECT_FALSE (node->isInputMuted (1));
+    EXPECT_EQ (node->getGain (0), 0.5f);
+    EXPECT_TRUE (node->isInputMuted (1));
 }
 
 TEST (GraphNode, IsPreparedWithTheGraphsSettingsOnceThereAreAny)

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -160,5 +162,90 @@ TEST (GraphPlayerStress, DeviceRestartsWhileTheMessageThreadEditsTheGraph)
     midi.join();
 
     EXPECT_EQ (restarts, numRestarts);
+    player.setRootGraph (nullptr);
+}
+
+TEST (GraphPlayerStress, GainsAndMutesSurviveFiftyRestartsWithRandomSettings)
+{
+    constexpr int numRestarts = 50;
+    constexpr int numChannels = 4;
+
+    GraphProcessor graph;
+    auto* in = graph.addNode (new IO (IO::AudioInput));
+    auto* out = graph.addNode (new IO (IO::AudioOutput));
+    graphtest::TestProcessor::Config config;
+    config.ins = config.outs = numChannels;
+    auto* effect = graph.addNode (new graphtest::TestProcessor (config));
+
+    GraphPlayer player;
+    player.setRootGraph (&graph);
+
+    // A muted output, gains on the others and on the effect, as the user left them while the
+    // device ran; one block takes them in.
+    const float outputGains[numChannels] = { 1.0f, 0.5f, 0.25f, 2.0f };
+
+    {
+        qwtest::TestAudioDevice first (numChannels, numChannels);
+        player.audioDeviceAboutToStart (&first);
+
+        // Wired once the input and output nodes have the device's channels, and compiled.
+        in->connectAudioTo (effect);
+        effect->connectAudioTo (out);
+        qwtest::runMessageLoopFor (50);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            out->setInputGain (channel, outputGains[channel]);
+
+        out->setInputMuted (0, true);
+        effect->setGain (0.5f);
+        qwtest::playBlock (player, qwtest::constantInputs (numChannels, 256), numChannels);
+        player.audioDeviceStopped();
+    }
+
+    Watchdog watchdog (120);
+    std::atomic<bool> finished{ false };
+    std::atomic<int> failures{ 0 };
+
+    std::thread device ([&]
+                        {
+        std::mt19937 random (3);
+        const double rates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
+
+        for (int run = 0; run < numRestarts; ++run)
+        {
+            const auto rate = rates[random() % std::size (rates)];
+            const auto blockSize = 16 + (int) (random() % 2033);
+            qwtest::TestAudioDevice testDevice (numChannels, numChannels, rate, blockSize);
+            player.audioDeviceAboutToStart (&testDevice);
+
+            bool intact = out->isInputMuted (0) && effect->getGain (0) == 0.5f;
+
+            for (int channel = 1; channel < numChannels; ++channel)
+                intact = intact && ! out->isInputMuted (channel) && out->getInputGain (channel) == outputGains[channel];
+
+            // Channel c carries 0.1 * (c + 1) through the effect at half gain.
+            const auto played = qwtest::playBlock (player, qwtest::constantInputs (numChannels, blockSize), numChannels);
+            intact = intact && played.getMagnitude (0, 0, blockSize) == 0.0f;
+
+            for (int channel = 1; channel < numChannels; ++channel)
+                intact = intact && std::abs (played.getSample (channel, blockSize - 1) - 0.05f * (float) (channel + 1) * outputGains[channel]) < 1.0e-5f;
+
+            if (! intact)
+            {
+                std::fprintf (stderr, "restart %d at %g Hz, %d samples: a gain or a mute was lost\n", run, rate, blockSize);
+                ++failures;
+            }
+
+            player.audioDeviceStopped();
+        }
+
+        finished = true; });
+
+    // The device thread takes the message-thread lock to prepare the graph.
+    while (! finished)
+        qwtest::runMessageLoopFor (1);
+
+    device.join();
+    EXPECT_EQ (failures, 0);
     player.setRootGraph (nullptr);
 }
