@@ -14,4 +14,5 @@ namespace CueSlugs
     inline const juce::Identifier changePluginGain { "changePluginGain" };
     inline const juce::Identifier changeAudioGraph { "changeAudioGraph" };
     inline const juce::Identifier sendMidiMessage { "sendMidiMessage" };
+    inline const juce::Identifier snapshotId { "snapshotId" };
 } // namespace CueSlugs
