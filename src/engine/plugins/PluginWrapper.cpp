@@ -1,11 +1,84 @@
 #include "engine/plugins/PluginWrapper.h"
 
+/** One of the wrapped processor's parameters, as the wrapper's own. */
+class PluginWrapper::ForwardedParameter : public juce::HostedAudioProcessorParameter, private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit ForwardedParameter (juce::AudioProcessorParameter& p)
+        : target (&p)
+    {
+        target->addListener (this);
+    }
+
+    ~ForwardedParameter() override { detach(); }
+
+    /** Stops listening; the wrapped processor goes before the wrapper's own parameters. */
+    void detach()
+    {
+        if (target != nullptr)
+            target->removeListener (this);
+
+        target = nullptr;
+    }
+
+    juce::String getParameterID() const override
+    {
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (target))
+            return hosted->getParameterID();
+
+        return target != nullptr ? juce::String (target->getParameterIndex()) : juce::String();
+    }
+
+    float getValue() const override { return target != nullptr ? target->getValue() : 0.0f; }
+
+    // The wrapper's own listeners hear of the change from whoever made it; the wrapped
+    // parameter's listeners (this one among them) are told only by the plug-in itself.
+    void setValue (float newValue) override
+    {
+        if (target != nullptr)
+            target->setValue (newValue);
+    }
+
+    float getDefaultValue() const override { return target != nullptr ? target->getDefaultValue() : 0.0f; }
+    juce::String getName (int maximumLength) const override { return target != nullptr ? target->getName (maximumLength) : juce::String(); }
+    juce::String getLabel() const override { return target != nullptr ? target->getLabel() : juce::String(); }
+    int getNumSteps() const override { return target != nullptr ? target->getNumSteps() : juce::AudioProcessor::getDefaultNumParameterSteps(); }
+    bool isDiscrete() const override { return target != nullptr && target->isDiscrete(); }
+    bool isBoolean() const override { return target != nullptr && target->isBoolean(); }
+    juce::String getText (float value, int maximumLength) const override { return target != nullptr ? target->getText (value, maximumLength) : juce::String(); }
+    float getValueForText (const juce::String& text) const override { return target != nullptr ? target->getValueForText (text) : 0.0f; }
+    bool isOrientationInverted() const override { return target != nullptr && target->isOrientationInverted(); }
+    bool isAutomatable() const override { return target != nullptr && target->isAutomatable(); }
+    bool isMetaParameter() const override { return target != nullptr && target->isMetaParameter(); }
+    Category getCategory() const override { return target != nullptr ? target->getCategory() : genericParameter; }
+    juce::String getCurrentValueAsText() const override { return target != nullptr ? target->getCurrentValueAsText() : juce::String(); }
+    juce::StringArray getAllValueStrings() const override { return target != nullptr ? target->getAllValueStrings() : juce::StringArray(); }
+
+private:
+    void parameterValueChanged (int, float newValue) override { sendValueChangedMessageToListeners (newValue); }
+
+    void parameterGestureChanged (int, bool gestureIsStarting) override
+    {
+        if (gestureIsStarting)
+            beginChangeGesture();
+        else
+            endChangeGesture();
+    }
+
+    juce::AudioProcessorParameter* target;
+};
+
+//==============================================================================
 PluginWrapper::PluginWrapper (std::unique_ptr<juce::AudioProcessor> processorToWrap)
     : Vornel::Processor (busesOf (*processorToWrap))
     , wrapped (std::move (processorToWrap))
 {
     setRateAndBufferSizeDetails (wrapped->getSampleRate(), wrapped->getBlockSize());
     setLatencySamples (wrapped->getLatencySamples());
+
+    for (auto* parameter : wrapped->getParameters())
+        addHostedParameter (std::make_unique<ForwardedParameter> (*parameter));
+
     wrapped->addListener (this);
 }
 
@@ -13,6 +86,10 @@ PluginWrapper::~PluginWrapper()
 {
     cancelPendingUpdate();
     wrapped->removeListener (this);
+
+    for (auto* parameter : getParameters())
+        if (auto* forwarded = dynamic_cast<ForwardedParameter*> (parameter))
+            forwarded->detach();
 }
 
 juce::AudioProcessor::BusesProperties PluginWrapper::busesOf (const juce::AudioProcessor& processor)

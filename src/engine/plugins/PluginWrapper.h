@@ -13,6 +13,10 @@
     reports what the plug-in reports and follows its changes (announcing them to its own
     listeners, the graph among them). A graph node renders through the wrapped instance directly;
     the wrapper's forwarding serves editors, parameters, programs, state and descriptions.
+
+    The wrapper has one parameter for each of the wrapped processor's, in the same order: it
+    reads and sets the wrapped one and passes on its changes and gestures, so that a generic
+    editor or an automation lane on the wrapper works the plug-in itself.
 */
 class PluginWrapper : public Vornel::Processor,
                       private juce::AudioProcessorListener,
@@ -71,6 +75,8 @@ public:
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
 
 private:
+    class ForwardedParameter;
+
     std::unique_ptr<juce::AudioProcessor> wrapped;
 
     static BusesProperties busesOf (const juce::AudioProcessor& processor);

@@ -19,6 +19,59 @@ namespace
 {
 using IO = GraphProcessor::AudioGraphIOProcessor;
 
+/** A framework processor that is no plug-in instance, with parameters of three kinds. */
+class ParameterProcessor : public juce::AudioProcessor
+{
+public:
+    ParameterProcessor()
+    {
+        auto ranged = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "level", 1 }, "Level", juce::NormalisableRange<float> (-60.0f, 12.0f, 0.5f), 0.0f,
+                                                                   juce::AudioParameterFloatAttributes().withLabel ("dB"));
+        level = ranged.get();
+        addParameter (ranged.release());
+        addParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "phase", 1 }, "Phase", true).release());
+        addParameter (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode", juce::StringArray { "Soft", "Hard", "Fold" }, 1).release());
+    }
+
+    const juce::String getName() const override { return "Parameters"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioParameterFloat* level = nullptr;
+};
+
+/** What a processor's listeners hear of its parameters. */
+struct ParameterRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override { changes.push_back ({ p, index, value }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { gestures.add (index + 1); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { gestures.add (-(index + 1)); }
+
+    struct Change
+    {
+        juce::AudioProcessor* processor;
+        int index;
+        float value;
+    };
+
+    std::vector<Change> changes;
+    juce::Array<int> gestures;
+};
+
 juce::PluginDescription internalDescription (const juce::String& identifier)
 {
     juce::PluginDescription d;
@@ -158,6 +211,14 @@ TEST (PluginWrapper, WrapsAPluginWithItsPortsChannelsAndDescription)
     EXPECT_EQ (wrapper->getTotalNumOutputChannels(), 2);
     EXPECT_EQ (wrapper->getName(), "Quenwave Test Gain");
 
+    // A generic editor on the wrapper works the plug-in's own parameters.
+    ASSERT_EQ (wrapper->getParameters().size(), plugin.getParameters().size());
+    ASSERT_GT (wrapper->getParameters().size(), 0);
+    auto* gain = wrapper->getParameters()[0];
+    EXPECT_EQ (gain->getName (100), plugin.getParameters()[0]->getName (100));
+    gain->setValueNotifyingHost (0.25f);
+    EXPECT_NEAR (plugin.getParameters()[0]->getValue(), 0.25f, 1.0e-6f);
+
     juce::PluginDescription filled;
     wrapper->fillInPluginDescription (filled);
     EXPECT_EQ (filled.pluginFormatName, "VST3");
@@ -167,6 +228,68 @@ TEST (PluginWrapper, WrapsAPluginWithItsPortsChannelsAndDescription)
     GraphProcessor graph;
     auto* node = graph.addNode (processor.release());
     EXPECT_EQ (node->getAudioPluginInstance(), &plugin);
+}
+
+TEST (PluginWrapper, ForwardsTheWrappedParametersBothWays)
+{
+    auto wrapped = std::make_unique<ParameterProcessor>();
+    auto* plugin = wrapped.get();
+    auto wrapper = std::make_unique<PluginWrapper> (std::move (wrapped));
+
+    const auto& own = plugin->getParameters();
+    const auto& forwarded = wrapper->getParameters();
+    ASSERT_EQ (forwarded.size(), own.size());
+
+    for (int i = 0; i < own.size(); ++i)
+    {
+        const auto& a = *own[i];
+        const auto& b = *forwarded[i];
+        SCOPED_TRACE (a.getName (100).toStdString());
+        EXPECT_EQ (b.getName (100), a.getName (100));
+        EXPECT_EQ (b.getName (3), a.getName (3));
+        EXPECT_EQ (b.getLabel(), a.getLabel());
+        EXPECT_EQ (b.getValue(), a.getValue());
+        EXPECT_EQ (b.getDefaultValue(), a.getDefaultValue());
+        EXPECT_EQ (b.getNumSteps(), a.getNumSteps());
+        EXPECT_EQ (b.isDiscrete(), a.isDiscrete());
+        EXPECT_EQ (b.isBoolean(), a.isBoolean());
+        EXPECT_EQ (b.isAutomatable(), a.isAutomatable());
+        EXPECT_EQ (b.getCategory(), a.getCategory());
+        EXPECT_EQ (b.getText (0.3f, 100), a.getText (0.3f, 100));
+        EXPECT_EQ (b.getValueForText ("Fold"), a.getValueForText ("Fold"));
+        EXPECT_EQ (b.getCurrentValueAsText(), a.getCurrentValueAsText());
+        EXPECT_EQ (b.getAllValueStrings(), a.getAllValueStrings());
+        EXPECT_EQ (wrapper->getHostedParameter (i)->getParameterID(), dynamic_cast<const juce::HostedAudioProcessorParameter&> (a).getParameterID());
+    }
+
+    EXPECT_EQ (forwarded[0]->getLabel(), "dB");
+    EXPECT_EQ (forwarded[2]->getAllValueStrings(), juce::StringArray ({ "Soft", "Hard", "Fold" }));
+
+    ParameterRecorder onWrapper, onPlugin;
+    wrapper->addListener (&onWrapper);
+    plugin->addListener (&onPlugin);
+
+    // An editor or an automation lane on the wrapper sets the plug-in's parameter.
+    forwarded[0]->setValueNotifyingHost (0.25f);
+    EXPECT_FLOAT_EQ (own[0]->getValue(), 0.25f);
+    ASSERT_EQ (onWrapper.changes.size(), 1u);
+    EXPECT_EQ (onWrapper.changes[0].processor, wrapper.get());
+    EXPECT_TRUE (onPlugin.changes.empty()) << "the plug-in is set, not told twice";
+
+    // The plug-in's own edits, gestures included, reach whoever listens to the wrapper.
+    onWrapper.changes.clear();
+    plugin->level->beginChangeGesture();
+    *plugin->level = 6.0f;
+    plugin->level->endChangeGesture();
+    ASSERT_EQ (onWrapper.changes.size(), 1u);
+    EXPECT_EQ (onWrapper.changes[0].index, 0);
+    EXPECT_FLOAT_EQ (onWrapper.changes[0].value, own[0]->getValue());
+    EXPECT_FLOAT_EQ (forwarded[0]->getValue(), own[0]->getValue());
+    EXPECT_EQ (onWrapper.gestures, juce::Array<int> ({ 1, -1 }));
+
+    wrapper->removeListener (&onWrapper);
+    plugin->removeListener (&onPlugin);
+    wrapper.reset(); // the wrapped parameters go first: nothing may listen to them then
 }
 
 TEST (PluginWrapper, DeletesTheWrappedProcessorWithItself)
