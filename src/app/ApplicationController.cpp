@@ -10,6 +10,7 @@
 #include "app/WindowManager.h"
 #include "app/World.h"
 #include "control/AudioEngine.h"
+#include "engine/documents/GraphDocument.h"
 #include "model/DataModel.h"
 #include "model/DataPath.h"
 #include "model/Tags.h"
@@ -25,12 +26,19 @@ ApplicationController::ApplicationController (World& w, std::unique_ptr<WindowFa
     : world (w)
     , windowFactory (std::move (factory))
 {
+    showWarning = [this] (const juce::String& title, const juce::String& message)
+    {
+        if (isInteractive())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+    };
 }
 
 ApplicationController::~ApplicationController()
 {
     // Children go from last to first, all before the window manager; the look and feel only
     // once the framework no longer uses it.
+    graphDocumentChooser.reset();
+
     for (int i = children.size(); --i >= 0;)
         children.remove (i);
 
@@ -122,6 +130,7 @@ void ApplicationController::run()
         child->activate();
 
     engineController->activate();
+    reportPluginsLeftOut();
 
     auto* props = world.getPropertiesFile();
 
@@ -138,6 +147,18 @@ void ApplicationController::run()
         commandManager->invokeDirectly (Commands::showPluginHost, false);
     else
         engineController->setEffectsProcessingEnabled (false);
+}
+
+void ApplicationController::reportPluginsLeftOut()
+{
+    const auto names = world.audioEngine()->takeNewlyFailedPlugins();
+
+    if (names.isEmpty() || showWarning == nullptr)
+        return;
+
+    showWarning ("Plug-in left out",
+                 "The program stopped while it was loading \"" + names.joinIntoString ("\", \"")
+                     + "\" at the last start. It has been left out of the rack.");
 }
 
 void ApplicationController::storeWindowVisibility()
@@ -303,6 +324,88 @@ void ApplicationController::loadSnapshotFile (const juce::File& file, const juce
     loadSnapshot (Snapshot (juce::ValueTree::fromXml (*xml), true), filters);
 }
 
+void ApplicationController::triggerCueAction (const Cue::Action& action)
+{
+    if (action.getType() != Cue::recallGlobalSnapshot)
+        return;
+
+    if (const auto uuid = action.getSnapshotId(); ! uuid.isNull())
+        loadSnapshot (project->findSnapshot (uuid), {});
+}
+
+void ApplicationController::captureGlobalSnapshot()
+{
+    if (! initialized)
+        return;
+
+    auto snapshot = engineController->createGlobalSnapshot();
+
+    if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+        if (const auto layout = host->createState(); layout.hasType (Tags::rackWindow))
+            snapshot.replaceChildWith (layout);
+
+    project->addSnapshot (snapshot);
+}
+
+juce::Result ApplicationController::openGraphDocument (const juce::File& file)
+{
+    auto* graph = initialized ? engineController->getGraphController() : nullptr;
+
+    if (graph == nullptr)
+        return juce::Result::fail ("No graph to load into");
+
+    // The editors of the nodes the file replaces would outlive them.
+    if (closeAllPluginWindows != nullptr)
+        closeAllPluginWindows();
+
+    GraphDocument document (*graph, world.getPlugins());
+    const auto result = document.loadFrom (file, isInteractive());
+
+    if (result.wasOk())
+    {
+        engineController->stabilizeEffectsList();
+
+        if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+            host->stabilizeContent();
+    }
+
+    return result;
+}
+
+bool ApplicationController::saveGraphDocument (const juce::File& file)
+{
+    auto* graph = initialized ? engineController->getGraphController() : nullptr;
+
+    if (graph == nullptr)
+        return false;
+
+    GraphDocument document (*graph, world.getPlugins());
+    return document.saveAs (file, false, false, isInteractive()) == juce::FileBasedDocument::savedOk;
+}
+
+void ApplicationController::chooseGraphDocument (bool saving)
+{
+    // Without windows nobody is there to pick a file.
+    if (! isInteractive())
+        return;
+
+    graphDocumentChooser = std::make_unique<juce::FileChooser> (saving ? "Save a graph" : "Load a graph", DataPath::getDefaultRootPath(), "*.graph");
+    const auto flags = saving ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles | juce::FileBrowserComponent::warnAboutOverwriting
+                              : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    graphDocumentChooser->launchAsync (flags, [this, saving] (const juce::FileChooser& chooser)
+                                       {
+                                           const auto file = chooser.getResult();
+
+                                           if (file == juce::File())
+                                               return;
+
+                                           if (saving)
+                                               saveGraphDocument (file.withFileExtension (".graph"));
+                                           else
+                                               openGraphDocument (file); });
+}
+
 void ApplicationController::resetRackWindow()
 {
     if (windowManager == nullptr || resetPluginHostWindow == nullptr)
@@ -355,14 +458,20 @@ bool ApplicationController::perform (const InvocationInfo& info)
             engineController->setEffectsProcessingEnabled (true);
             return true;
 
-        // Their windows and documents come with the plug-in host; until then they do nothing.
+        case Commands::openGraphDocument:
+        case Commands::saveGraphDocument:
+            chooseGraphDocument (info.commandID == Commands::saveGraphDocument);
+            return true;
+
+        case Commands::captureGlobalSnapshot:
+            captureGlobalSnapshot();
+            return true;
+
+        // Their windows come with the plug-in host; until then they do nothing.
         case Commands::showCueList:
         case Commands::showGlobalSnapshots:
         case Commands::showGraphEditor:
         case Commands::showPreferences:
-        case Commands::openGraphDocument:
-        case Commands::saveGraphDocument:
-        case Commands::captureGlobalSnapshot:
         case Commands::showHostInputPatches:
         case Commands::showHostOutputPatches:
         case Commands::showHostUnitPatches:

@@ -2,6 +2,7 @@
 
 #include "app/BaseController.h"
 #include "app/WindowManager.h"
+#include "model/Cue.h"
 #include "model/Device.h"
 #include "model/Driver.h"
 #include "model/Project.h"
@@ -82,6 +83,22 @@ public:
     /** Recalls the snapshot a file holds; a file that is not readable XML is ignored. */
     void loadSnapshotFile (const juce::File& file, const juce::Array<Snapshot::FilterType>& filters);
 
+    /** Recalls the global snapshot a cue action names, without filters. Only recalls do
+        anything, and only when they name a snapshot.
+    */
+    void triggerCueAction (const Cue::Action& action);
+
+    /** Adds a global snapshot of the rack, with the plug-in host window's layout when that
+        window is open, to the current project.
+    */
+    void captureGlobalSnapshot();
+
+    /** What the graph-document commands do with the file the user picked: the graph is replaced
+        by the file's, or written to it. Failures are shown when the program has windows.
+    */
+    juce::Result openGraphDocument (const juce::File& file);
+    bool saveGraphDocument (const juce::File& file);
+
     /** Gives an open plug-in host window a fresh view with the default layout. */
     void resetRackWindow();
 
@@ -90,6 +107,11 @@ public:
     */
     std::function<void()> closeAllPluginWindows;
     std::function<void (WindowManager::Window& hostWindow)> resetPluginHostWindow;
+
+    /** Tells the user something went wrong; an alert window when the program has windows,
+        nothing otherwise. Replaceable, so that a caller without a screen can keep the message.
+    */
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning;
 
     /** The children of a given type, in creation order. */
     template <typename ControllerType>
@@ -113,6 +135,8 @@ public:
 private:
     void mergeLastProject();
     void storeWindowVisibility();
+    void chooseGraphDocument (bool saving);
+    void reportPluginsLeftOut();
 
     bool initialized = false;
     World& world;
@@ -124,6 +148,7 @@ private:
     std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<Project> project;
     std::unique_ptr<WindowFactory> windowFactory;
+    std::unique_ptr<juce::FileChooser> graphDocumentChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApplicationController)
 };

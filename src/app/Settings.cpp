@@ -59,7 +59,15 @@ Settings::Settings()
 
 Settings::Settings (const juce::PropertiesFile::Options& options)
 {
-    setAsideIfDamaged (options.getDefaultFile());
+    // The framework reads both files, whichever it hands out: the per-user one is read even
+    // when the all-users file is used, and is the one used where that cannot be written.
+    for (const auto allUsers : { true, false })
+    {
+        auto file = options;
+        file.commonToAllUsers = allUsers;
+        setAsideIfDamaged (file.getDefaultFile());
+    }
+
     properties.setStorageParameters (options);
 }
 

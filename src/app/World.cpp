@@ -8,6 +8,7 @@ namespace
 {
     const juce::String knownPluginsKey ("knownPlugins");
     const juce::String deviceManagerStateKey ("deviceManagerState");
+    const juce::String pluginLoadMarkerName ("loading.pedal");
 } // namespace
 
 class World::Impl
@@ -20,6 +21,10 @@ public:
         , engine (new AudioEngine())
     {
         devices->attach (engine);
+
+        // Beside the properties file, as the scanner's crash marker is.
+        if (auto* props = settings->getUserSettings())
+            engine->setPluginLoadMarker (props->getFile().getSiblingFile (pluginLoadMarkerName));
     }
 
     ~Impl()
@@ -80,8 +85,6 @@ void World::restorePersistentSettings()
 
     const auto deviceState = props->getXmlValue (deviceManagerStateKey);
     impl->devices->initialise (2, 2, deviceState.get(), true);
-
-    impl->engine->restoreSettings (*props, *impl->plugins);
 }
 
 void World::writePersistentSettings()

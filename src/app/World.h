@@ -26,7 +26,10 @@ public:
     /** The one file every persisted key lives in. */
     juce::PropertiesFile* getPropertiesFile();
 
-    /** Known plug-ins, audio device state, then the engine graph. Called once, right after construction. */
+    /** Known plug-ins and the audio device state. Called once, right after construction. The
+        stored engine graph comes back with the engine controller's activation, which follows at
+        once: its plug-ins are created once per start.
+    */
     void restorePersistentSettings();
 
     /** Known plug-ins and the audio device state, then the file is saved. Called once at exit. */

@@ -3,8 +3,11 @@
 #include "control/EngineCallback.h"
 #include "control/EngineGraph.h"
 #include "control/EngineHelpers.h"
+#include "control/PluginLoadMarker.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
+
+#include <juce_data_structures/juce_data_structures.h>
 
 class AudioEngine::Impl : public EngineGraph
 {
@@ -21,7 +24,18 @@ public:
     }
 
     EngineCallback player;
+    std::unique_ptr<PluginLoadMarker> marker;
+    juce::StringArray newlyFailed;
 };
+
+namespace
+{
+void storeGraph (juce::PropertySet& settings, const juce::ValueTree& graph)
+{
+    if (const auto xml = juce::XmlDocument::parse (graph.toXmlString()))
+        settings.setValue (Tags::engineGraph.toString(), xml.get());
+}
+} // namespace
 
 AudioEngine::AudioEngine()
     : impl (std::make_unique<Impl>())
@@ -84,16 +98,43 @@ void AudioEngine::restoreSettings (juce::PropertySet& settings, PluginManager& p
     if (const auto xml = settings.getXmlValue (Tags::engineGraph.toString()))
         graph = juce::ValueTree::fromXml (*xml);
 
-    impl->restoreFromValueTree (graph, plugins, {});
+    if (impl->marker != nullptr)
+    {
+        if (const auto crashed = impl->marker->takeLeftOver(); crashed.isValid() && EngineGraph::markFailed (graph, crashed))
+        {
+            impl->newlyFailed.addIfNotAlreadyThere (crashed[Vornel::Slugs::name].toString());
+
+            // Stored at once, and written when the settings are a file: the mark must hold
+            // whatever becomes of this run.
+            storeGraph (settings, graph);
+
+            if (auto* file = dynamic_cast<juce::PropertiesFile*> (&settings))
+                file->saveIfNeeded();
+        }
+    }
+
+    impl->restoreFromValueTree (graph, plugins, {}, impl->marker.get());
+}
+
+void AudioEngine::setPluginLoadMarker (const juce::File& file)
+{
+    impl->marker.reset();
+
+    if (file != juce::File())
+        impl->marker = std::make_unique<PluginLoadMarker> (file);
+}
+
+juce::StringArray AudioEngine::takeNewlyFailedPlugins()
+{
+    juce::StringArray names;
+    names.swapWith (impl->newlyFailed);
+    return names;
 }
 
 void AudioEngine::writeSettings (juce::PropertySet& settings) const
 {
     const auto graph = impl->createValueTree();
 
-    if (! graph.isValid())
-        return;
-
-    if (const auto xml = juce::XmlDocument::parse (graph.toXmlString()))
-        settings.setValue (Tags::engineGraph.toString(), xml.get());
+    if (graph.isValid())
+        storeGraph (settings, graph);
 }

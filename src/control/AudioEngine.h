@@ -45,8 +45,19 @@ public:
     /** What a plug-in snapshot keeps of one node: its node tree without the metadata. */
     static juce::ValueTree createSnapshotDataForNode (const GraphNode& node);
 
-    /** Rebuilds the root graph from the key "engineGraph", when there is one. */
+    /** Rebuilds the root graph from the key "engineGraph", when there is one. With a load marker,
+        each stored plug-in is named in it while it is created; a plug-in that an earlier process
+        was creating when it ended is marked failed in the stored graph and left out.
+    */
     void restoreSettings (juce::PropertySet& settings, PluginManager& plugins);
+
+    /** The file that names the stored plug-in being created (none: no marker is written). */
+    void setPluginLoadMarker (const juce::File& file);
+
+    /** The names of the plug-ins that restoring left out for the first time since they took the
+        program down; emptied by the call, so that the user hears of each once.
+    */
+    juce::StringArray takeNewlyFailedPlugins();
 
     /** Stores the root graph under the key "engineGraph" (nothing when it cannot be written). */
     void writeSettings (juce::PropertySet& settings) const;

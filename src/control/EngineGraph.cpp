@@ -1,6 +1,7 @@
 #include "control/EngineGraph.h"
 
 #include "control/EngineHelpers.h"
+#include "control/PluginLoadMarker.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -33,6 +34,20 @@ juce::ValueTree EngineGraph::createValueTree() const
             nodes.appendChild (nodeTree, nullptr);
     }
 
+    juce::Array<int> ids;
+
+    for (const auto& node : nodes)
+        ids.add (node[EngineHelpers::id]);
+
+    for (const auto& node : failedNodes)
+    {
+        if (ids.contains (node[EngineHelpers::id]))
+            continue;
+
+        ids.add (node[EngineHelpers::id]);
+        nodes.appendChild (node.createCopy(), nullptr);
+    }
+
     graph.appendChild (nodes, nullptr);
 
     juce::ValueTree arcs (Tags::arcs);
@@ -47,26 +62,79 @@ juce::ValueTree EngineGraph::createValueTree() const
         arcs.appendChild (arc, nullptr);
     }
 
+    for (const auto& arc : failedArcs)
+        if (ids.contains (arc[sourceNodeId]) && ids.contains (arc[destNodeId]))
+            arcs.appendChild (arc.createCopy(), nullptr);
+
     graph.appendChild (arcs, nullptr);
     return graph;
 }
 
+bool EngineGraph::markFailed (juce::ValueTree& graphTree, const juce::ValueTree& pluginTree)
+{
+    bool marked = false;
+
+    for (auto node : graphTree.getChildWithName (Tags::nodes))
+    {
+        if (EngineHelpers::isSamePlugin (node.getChildWithName (EngineHelpers::plugin), pluginTree))
+        {
+            node.setProperty (failed, true, nullptr);
+            marked = true;
+        }
+    }
+
+    return marked;
+}
+
 void EngineGraph::restoreFromValueTree (const juce::ValueTree& tree, PluginManager& plugins,
-                                        const juce::Array<Snapshot::FilterType>& filters)
+                                        const juce::Array<Snapshot::FilterType>& filters,
+                                        const PluginLoadMarker* marker)
 {
     clear();
+    failedNodes.clearQuick();
+    failedArcs.clearQuick();
+    juce::Array<int> failedIds;
 
     for (const auto& nodeTree : tree.getChildWithName (Tags::nodes))
-        if (nodeTree.hasType (EngineHelpers::node))
-            EngineHelpers::createNodeFromValueTreeNode (*this, nodeTree, plugins, filters);
+    {
+        if (! nodeTree.hasType (EngineHelpers::node))
+            continue;
+
+        if (static_cast<bool> (nodeTree[failed]))
+        {
+            // Its id stays its own: the tree still holds it, and so may its connections.
+            failedNodes.add (nodeTree.createCopy());
+            failedIds.add (nodeTree[EngineHelpers::id]);
+            takeNodeIdsUpTo ((juce::uint32) (int) nodeTree[EngineHelpers::id]);
+            continue;
+        }
+
+        if (marker != nullptr)
+            marker->loading (nodeTree);
+
+        EngineHelpers::createNodeFromValueTreeNode (*this, nodeTree, plugins, filters);
+
+        if (marker != nullptr)
+            marker->loaded();
+    }
 
     if (filters.contains (Snapshot::filterAudioPatch))
         return;
 
     for (const auto& arc : tree.getChildWithName (Tags::arcs))
-        if (arc.hasType (Tags::arc))
-            addConnection ((juce::uint32) (int) arc[sourceNodeId], (juce::uint32) (int) arc[sourcePortId],
-                           (juce::uint32) (int) arc[destNodeId], (juce::uint32) (int) arc[destPortId]);
+    {
+        if (! arc.hasType (Tags::arc))
+            continue;
+
+        if (failedIds.contains (arc[sourceNodeId]) || failedIds.contains (arc[destNodeId]))
+        {
+            failedArcs.add (arc.createCopy());
+            continue;
+        }
+
+        addConnection ((juce::uint32) (int) arc[sourceNodeId], (juce::uint32) (int) arc[sourcePortId],
+                       (juce::uint32) (int) arc[destNodeId], (juce::uint32) (int) arc[destPortId]);
+    }
 
     removeIllegalConnections();
 }

@@ -19,28 +19,11 @@ const juce::Identifier numInputsId ("numInputs");
 const juce::Identifier numOutputsId ("numOutputs");
 const juce::Identifier isShellId ("isShell");
 
-juce::ValueTree createPluginTree (const GraphNode& node)
+juce::ValueTree createNodePluginTree (const GraphNode& node)
 {
     juce::PluginDescription d;
     node.getProcessor()->fillInPluginDescription (d);
-
-    juce::ValueTree tree (EngineHelpers::plugin);
-    tree.setProperty (Vornel::Slugs::name, d.name, nullptr);
-
-    if (d.descriptiveName != d.name)
-        tree.setProperty (descriptiveNameId, d.descriptiveName, nullptr);
-
-    tree.setProperty (formatId, d.pluginFormatName, nullptr)
-        .setProperty (categoryId, d.category, nullptr)
-        .setProperty (manufacturerId, d.manufacturerName, nullptr)
-        .setProperty (Vornel::Slugs::version, d.version, nullptr)
-        .setProperty (fileId, d.fileOrIdentifier, nullptr)
-        .setProperty (uidId, juce::String::toHexString (d.uniqueId), nullptr)
-        .setProperty (isInstrumentId, d.isInstrument, nullptr)
-        .setProperty (fileTimeId, juce::String::toHexString (d.lastFileModTime.toMilliseconds()), nullptr)
-        .setProperty (numInputsId, d.numInputChannels, nullptr)
-        .setProperty (numOutputsId, d.numOutputChannels, nullptr)
-        .setProperty (isShellId, d.hasSharedContainer, nullptr);
+    auto tree = EngineHelpers::createPluginTree (d);
 
     // Bypass is what the rendering sees: the suspension of the instance that plays.
     const auto* instance = node.getAudioPluginInstance();
@@ -71,6 +54,33 @@ juce::PluginDescription describe (const juce::ValueTree& pluginTree)
 }
 } // namespace
 
+juce::ValueTree EngineHelpers::createPluginTree (const juce::PluginDescription& d)
+{
+    juce::ValueTree tree (plugin);
+    tree.setProperty (Vornel::Slugs::name, d.name, nullptr);
+
+    if (d.descriptiveName != d.name)
+        tree.setProperty (descriptiveNameId, d.descriptiveName, nullptr);
+
+    tree.setProperty (formatId, d.pluginFormatName, nullptr)
+        .setProperty (categoryId, d.category, nullptr)
+        .setProperty (manufacturerId, d.manufacturerName, nullptr)
+        .setProperty (Vornel::Slugs::version, d.version, nullptr)
+        .setProperty (fileId, d.fileOrIdentifier, nullptr)
+        .setProperty (uidId, juce::String::toHexString (d.uniqueId), nullptr)
+        .setProperty (isInstrumentId, d.isInstrument, nullptr)
+        .setProperty (fileTimeId, juce::String::toHexString (d.lastFileModTime.toMilliseconds()), nullptr)
+        .setProperty (numInputsId, d.numInputChannels, nullptr)
+        .setProperty (numOutputsId, d.numOutputChannels, nullptr)
+        .setProperty (isShellId, d.hasSharedContainer, nullptr);
+    return tree;
+}
+
+bool EngineHelpers::isSamePlugin (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    return a.isValid() && b.isValid() && a[formatId] == b[formatId] && a[fileId] == b[fileId] && a[uidId] == b[uidId];
+}
+
 juce::ValueTree EngineHelpers::createValueTreeForNode (const GraphNode& graphNode, const juce::Identifier& type)
 {
     juce::ValueTree tree (type);
@@ -84,7 +94,7 @@ juce::ValueTree EngineHelpers::createValueTreeForNode (const GraphNode& graphNod
 
     if (graphNode.getProcessor() != nullptr)
     {
-        tree.appendChild (createPluginTree (graphNode), nullptr);
+        tree.appendChild (createNodePluginTree (graphNode), nullptr);
         tree.appendChild (graphNode.getMetadata().createCopy(), nullptr);
     }
 

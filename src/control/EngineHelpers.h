@@ -24,6 +24,12 @@ struct EngineHelpers
     static inline const juce::Identifier uiLastX{ "uiLastX" };
     static inline const juce::Identifier uiLastY{ "uiLastY" };
 
+    /** A "plugin" tree of a description: what finds the plug-in again, without state. */
+    static juce::ValueTree createPluginTree (const juce::PluginDescription& description);
+
+    /** Do two "plugin" trees name the same plug-in (format, file or identifier, and uid)? */
+    static bool isSamePlugin (const juce::ValueTree& a, const juce::ValueTree& b);
+
     /** The node as a tree of the given type. */
     static juce::ValueTree createValueTreeForNode (const GraphNode& node, const juce::Identifier& type);
 

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/DevicesController.h"
 #include "app/EngineController.h"
+#include "app/Settings.h"
 #include "model/Tags.h"
 
 #include <iterator>
@@ -123,6 +124,37 @@ TEST_F (ApplicationControllerTest, DamagedPropertiesStartFreshAndTheNextExitWrit
         ASSERT_NE (nullptr, lastProject);
         EXPECT_TRUE (lastProject->hasTagName ("cpanel"));
     }
+}
+
+TEST_F (ApplicationControllerTest, ADamagedPerUserFileIsSetAsideLikeTheAllUsersOne)
+{
+    // A relative folder: the framework puts it below /var for all users and below the (test's
+    // throw-away) home folder for one, and reads both files.
+    auto options = Settings::defaultOptions();
+    const auto top = "QuenwaveTest-" + juce::Uuid().toString();
+    options.folderName = top + "/Quenwave";
+    auto perUser = options;
+    perUser.commonToAllUsers = false;
+    const auto userFile = perUser.getDefaultFile();
+    ASSERT_NE (userFile, options.getDefaultFile());
+    ASSERT_TRUE (userFile.getParentDirectory().createDirectory());
+
+    // It ends inside a multi-byte character: the framework's reader runs past its end.
+    const char damaged[] = "<\xba\xba\xed";
+    ASSERT_TRUE (userFile.replaceWithData (damaged, sizeof (damaged) - 1));
+
+    {
+        Settings settings (options);
+        ASSERT_NE (settings.getUserSettings(), nullptr);
+        settings.setCheckForUpdates (true);
+        EXPECT_TRUE (settings.checkForUpdates());
+    }
+
+    EXPECT_TRUE (userFile.getSiblingFile ("Quenwave.conf.damaged").existsAsFile());
+
+    for (const auto& file : { userFile, options.getDefaultFile() })
+        if (const auto folder = file.getParentDirectory().getParentDirectory(); folder.getFileName() == top)
+            folder.deleteRecursively();
 }
 
 TEST_F (ApplicationControllerTest, ShutdownStoresTheProjectWithoutDrivers)
@@ -300,16 +332,21 @@ TEST_F (ApplicationControllerTest, PerformTakesWhatItHandlesAndLeavesAboutToTheA
     EXPECT_FALSE (perform (0x60001));
 
     // Every command of the program is taken, so the framework does not pass it on: the window
-    // commands do nothing until their windows exist, and the project commands ask nothing
-    // without a window (open picks no file, new keeps unsaved changes, save has no file yet).
+    // commands do nothing until their windows exist, and the project and graph-document
+    // commands ask nothing without a window (open picks no file, new keeps unsaved changes,
+    // save has no file yet). The capture needs nobody to ask.
     for (const auto id : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showGraphEditor, Commands::showPreferences,
-                           Commands::openGraphDocument, Commands::saveGraphDocument, Commands::captureGlobalSnapshot,
+                           Commands::openGraphDocument, Commands::saveGraphDocument,
                            Commands::newProject, Commands::openProject, Commands::saveProject, Commands::saveProjectAs,
-                           Commands::showHostInputPatches, Commands::showHostOutputPatches, Commands::showHostUnitPatches })
+                           Commands::showHostInputPatches, Commands::showHostOutputPatches, Commands::showHostUnitPatches,
+                           Commands::captureGlobalSnapshot })
         EXPECT_TRUE (perform (id)) << id;
 
     EXPECT_EQ (0, controller->getWindowManager()->getNumWindows());
-    EXPECT_EQ (0, controller->getCurrentProject().node().getChildWithName (Tags::snapshots).getNumChildren());
+    const auto snapshots = controller->getCurrentProject().node().getChildWithName (Tags::snapshots);
+    ASSERT_EQ (1, snapshots.getNumChildren());
+    EXPECT_EQ (juce::String ("global"), snapshots.getChild (0)["type"].toString());
+    EXPECT_FALSE (snapshots.getChild (0).getChildWithName (Tags::rackWindow).isValid()) << "no host window, no layout";
 
     EXPECT_FALSE (controller->getEngineController()->isEffectsProcessingEnabled());
     EXPECT_TRUE (controller->getCommandManager()->invokeDirectly (Commands::showPluginHost, false));

@@ -43,6 +43,10 @@ public:
         to a node of this graph, or the id is one of the few reserved for internal use.
     */
     GraphNode* addNode (Vornel::Processor* processor, juce::uint32 nodeId = 0);
+
+    /** Nodes added with id 0 from now on get ids above this one, as if a node had held it. */
+    void takeNodeIdsUpTo (juce::uint32 nodeId) noexcept { lastNodeId = juce::jmax (lastNodeId, nodeId); }
+
     bool removeNode (juce::uint32 nodeId);
     bool disconnectNode (juce::uint32 nodeId);
 
