@@ -8,11 +8,17 @@
 // Counts heap allocations made by one flagged thread. Sanitizer builds own malloc, so there the
 // count comes from the sanitizer's allocation hook; other builds put a counting front on glibc's
 // allocator. Either way every allocation is seen: operator new, and the framework's buffers,
-// which call malloc directly.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// which call malloc directly. ThreadSanitizer accepts the hook but does not call it for them (a
+// new int on a counted thread counts nothing there): under it the counter says it is not
+// installed, and the tests that need it skip.
+#if defined(__SANITIZE_THREAD__)
+#define QW_NO_ALLOCATION_COUNTER 1
+#elif defined(__SANITIZE_ADDRESS__)
 #define QW_COUNT_WITH_SANITIZER_HOOK 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer)
+#define QW_NO_ALLOCATION_COUNTER 1
+#elif __has_feature(address_sanitizer)
 #define QW_COUNT_WITH_SANITIZER_HOOK 1
 #endif
 #endif
@@ -22,14 +28,21 @@ namespace
 thread_local bool isCountedThread = false;
 std::atomic<int> allocationCount{ 0 };
 
+#if ! QW_NO_ALLOCATION_COUNTER
 void noteAllocation() noexcept
 {
     if (isCountedThread)
         ++allocationCount;
 }
+#endif
 } // namespace
 
-#if QW_COUNT_WITH_SANITIZER_HOOK
+#if QW_NO_ALLOCATION_COUNTER
+namespace
+{
+const bool hookInstalled = false;
+} // namespace
+#elif QW_COUNT_WITH_SANITIZER_HOOK
 extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, size_t),
                                                           void (*) (const volatile void*));
 
