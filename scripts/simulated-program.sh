@@ -1,7 +1,7 @@
 # Sourced by scripts/screens and the running-program benchmarks: starts the Release program inside
 # the USB simulator on a fresh state of its own, and finds its control-panel window.
 #
-#   start_simulated_program DEVICE...     (usbsim device specs, such as 11 or 9,name=left)
+#   start_simulated_program DEVICE...     (usbsim --device arguments, such as 11 or 9,name=left)
 #       sets PROGRAM_PID (the simulator's), PROGRAM_STATE (its private folder) and
 #       QUENWAVE_USBSIM_CONTROL (for "usbsim send")
 #   wait_for_control_panel                sets CONTROL_PANEL_WINDOW (an X window id)
