@@ -2,7 +2,7 @@
 
 #include "gui/mixer/DigitalMeter.h"
 
-#include <cmath>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace Vornel
 {
@@ -21,7 +21,7 @@ int DigitalMeterValue::getIECScale (float dB) const
 
 int DigitalMeterValue::getLitLength() const
 {
-    const auto dB = value > 0.0f ? juce::jlimit (-60.0f, 0.0f, 20.0f * std::log10 (value)) : -60.0f;
+    const auto dB = juce::jmin (0.0f, juce::Decibels::gainToDecibels (value, -60.0f));
     return getIECScale (dB);
 }
 
