@@ -1,4 +1,4 @@
-#include "../../app/AppFixture.h"
+#include "AppFixture.h"
 #include "app/Settings.h"
 #include "device/TarvexModels.h"
 #include "device/TarvexUsbDriverClient.h"

@@ -1,4 +1,4 @@
-#include "../../app/AppFixture.h"
+#include "AppFixture.h"
 #include "app/Settings.h"
 #include "gui/controlpanel/ControlPanelView.h"
 #include "gui/controlpanel/DeviceNotAvailableControlPanelPage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../app/AppFixture.h"
+#include "AppFixture.h"
 #include "app/Commands.h"
 #include "gui/controlpanel/ControlPanelView.h"
 #include "gui/controlpanel/ControlPanelWindowFactory.h"

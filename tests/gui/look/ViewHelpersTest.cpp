@@ -1,6 +1,6 @@
 #include "app/BaseViewComponent.h"
 #include "app/CommandManager.h"
-#include "../../app/AppFixture.h"
+#include "AppFixture.h"
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 #include "gui/look/ViewHelperMixin.h"
