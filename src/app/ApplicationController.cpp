@@ -124,6 +124,9 @@ void ApplicationController::mergeLastProject()
 
 void ApplicationController::run()
 {
+    if (windowFactory != nullptr)
+        windowFactory->attach (*this);
+
     mergeLastProject();
 
     for (auto* child : children)
@@ -181,6 +184,10 @@ void ApplicationController::shutdown()
     if (! initialized)
         return;
 
+    // A plug-in's editor must go before the engine lets go of the plug-in it edits.
+    if (closeAllPluginWindows != nullptr)
+        closeAllPluginWindows();
+
     if (const auto device = getCurrentDevice(); device.isValid())
         device.saveSettings();
 
@@ -207,6 +214,9 @@ void ApplicationController::shutdown()
     {
         windowManager->closeAll();
     }
+
+    if (windowFactory != nullptr)
+        windowFactory->detach (*this);
 }
 
 Project ApplicationController::getCurrentProject() const
@@ -406,6 +416,22 @@ void ApplicationController::chooseGraphDocument (bool saving)
                                                openGraphDocument (file); });
 }
 
+void ApplicationController::presentWindowOfType (int windowType)
+{
+    if (auto* window = windowManager->getWindowOfType (windowType))
+    {
+        window->stabilizeContent();
+        window->toFront (true);
+        return;
+    }
+
+    if (windowFactory == nullptr)
+        return;
+
+    if (auto* window = windowManager->presentWindow (windowFactory->createWindow (windowType, *this), windowType))
+        window->stabilizeContent();
+}
+
 void ApplicationController::resetRackWindow()
 {
     if (windowManager == nullptr || resetPluginHostWindow == nullptr)
@@ -451,11 +477,12 @@ bool ApplicationController::perform (const InvocationInfo& info)
                 return true;
             }
 
-            // The host window itself comes with the plug-in host's views.
             if (! engineController->isActive())
                 engineController->activate();
 
+            // Before the window: its rack shows the effects, and a disabled rack lists none.
             engineController->setEffectsProcessingEnabled (true);
+            presentWindowOfType (WindowManager::pluginHostWindow);
             return true;
 
         case Commands::openGraphDocument:
@@ -467,14 +494,18 @@ bool ApplicationController::perform (const InvocationInfo& info)
             captureGlobalSnapshot();
             return true;
 
+        // The patch bay has one view for all three.
+        case Commands::showHostInputPatches:
+        case Commands::showHostOutputPatches:
+        case Commands::showHostUnitPatches:
+            presentWindowOfType (WindowManager::patchBayWindow);
+            return true;
+
         // Their windows come with the plug-in host; until then they do nothing.
         case Commands::showCueList:
         case Commands::showGlobalSnapshots:
         case Commands::showGraphEditor:
         case Commands::showPreferences:
-        case Commands::showHostInputPatches:
-        case Commands::showHostOutputPatches:
-        case Commands::showHostUnitPatches:
             return true;
 
         case Commands::newProject:

@@ -35,6 +35,21 @@ public:
 
         /** The control-panel window, not yet on the screen. */
         virtual std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController& controller) = 0;
+
+        /** Another kind of window (the plug-in host, the patch bay), not yet on the screen; null
+            for a kind the program does not show.
+        */
+        virtual std::unique_ptr<WindowManager::Window> createWindow (int windowType, ApplicationController& controller)
+        {
+            juce::ignoreUnused (windowType, controller);
+            return nullptr;
+        }
+
+        /** Before the first window opens: the windows set the controller's window hooks. */
+        virtual void attach (ApplicationController& controller) { juce::ignoreUnused (controller); }
+
+        /** After the last window closed: the hooks are cleared again. */
+        virtual void detach (ApplicationController& controller) { juce::ignoreUnused (controller); }
     };
 
     explicit ApplicationController (World& world, std::unique_ptr<WindowFactory> windowFactory = nullptr);
@@ -101,6 +116,11 @@ public:
 
     /** Gives an open plug-in host window a fresh view with the default layout. */
     void resetRackWindow();
+
+    /** Brings the window of that kind to the front, or has the window factory make one and shows
+        it; nothing when the program has no such window.
+    */
+    void presentWindowOfType (int windowType);
 
     /** What recalls and new projects do to windows that only the plug-in host's views know. Those
         views set these; until they do, the steps do nothing.

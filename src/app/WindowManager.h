@@ -16,7 +16,8 @@ public:
     {
         plainWindow = 0,
         controlPanelWindow = 1,
-        pluginHostWindow = 2
+        pluginHostWindow = 2,
+        patchBayWindow = 3
     };
 
     /** A top-level window the manager owns. */

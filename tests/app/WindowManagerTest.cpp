@@ -213,3 +213,71 @@ TEST_F (WindowManagerTest, ShowingThePluginHostAgainOnlyBringsItsWindowForward)
     EXPECT_FALSE (controller->getEngineController()->isActive()) << "nothing else happens";
     EXPECT_FALSE (controller->getEngineController()->isEffectsProcessingEnabled());
 }
+
+namespace
+{
+/** The windows of a program as the controller reaches them: one per kind, and counts of the hooks. */
+struct CountingFactory : public ApplicationController::WindowFactory
+{
+    std::unique_ptr<juce::LookAndFeel> createLookAndFeel() override { return nullptr; }
+
+    std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController&) override
+    {
+        return std::make_unique<WindowManager::Window> ("Main");
+    }
+
+    std::unique_ptr<WindowManager::Window> createWindow (int windowType, ApplicationController&) override
+    {
+        created.add (windowType);
+        return windowType == WindowManager::plainWindow ? nullptr : std::make_unique<WindowManager::Window> ("Made");
+    }
+
+    void attach (ApplicationController& c) override
+    {
+        ++attached;
+        c.closeAllPluginWindows = [this] { ++pluginWindowsClosed; };
+    }
+
+    void detach (ApplicationController& c) override
+    {
+        ++detached;
+        c.closeAllPluginWindows = nullptr;
+    }
+
+    juce::Array<int> created;
+    int attached = 0, detached = 0, pluginWindowsClosed = 0;
+};
+} // namespace
+
+using WindowFactoryTest = AppFixture;
+
+TEST_F (WindowFactoryTest, TheHostCommandsOpenTheFactorysWindowsOnceAndTheHooksFollowTheRun)
+{
+    if (! juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    world = std::make_unique<World> (settingsOptions());
+    auto owned = std::make_unique<CountingFactory>();
+    auto& factory = *owned;
+    controller = std::make_unique<ApplicationController> (*world, std::move (owned));
+    controller->initialize();
+    controller->run();
+    EXPECT_EQ (1, factory.attached);
+    EXPECT_TRUE (factory.created.isEmpty()) << "only the main window at start";
+
+    auto* commands = controller->getCommandManager();
+
+    for (auto command : { Commands::showPluginHost, Commands::showHostInputPatches, Commands::showPluginHost,
+                          Commands::showHostOutputPatches, Commands::showHostUnitPatches })
+        EXPECT_TRUE (commands->invokeDirectly (command, false));
+
+    EXPECT_EQ (juce::Array<int> ({ WindowManager::pluginHostWindow, WindowManager::patchBayWindow }), factory.created);
+    EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
+    EXPECT_EQ (3, controller->getWindowManager()->getNumWindows());
+
+    controller->shutdown();
+    EXPECT_EQ (1, factory.pluginWindowsClosed) << "plug-in windows go before the engine";
+    EXPECT_EQ (1, factory.detached);
+    EXPECT_EQ (nullptr, controller->closeAllPluginWindows);
+    EXPECT_EQ (0, controller->getWindowManager()->getNumWindows());
+}
