@@ -198,6 +198,26 @@ void EffectsRack::insert (GraphNode& node, int index)
 
 void EffectsRack::swapEffects (juce::ReferenceCountedArray<GraphNode>& newList)
 {
+    // connectEffects only adds links: those of the old order that the new one breaks have to go,
+    // or a reordered rack would play the old chain beside the new one, and in a loop.
+    if (graph != nullptr)
+    {
+        const auto keeps = [&newList] (const GraphNode* source, const GraphNode* dest)
+        {
+            const auto index = newList.indexOf (dest);
+            return index >= 0 && (index == 0 ? source == nullptr : newList[index - 1] == source);
+        };
+
+        for (int i = 0; i < effects.size(); ++i)
+        {
+            auto* source = i > 0 ? effects.getObjectPointerUnchecked (i - 1) : audioIn();
+            auto* dest = effects.getObjectPointerUnchecked (i);
+
+            if (source != nullptr && ! keeps (i > 0 ? source : nullptr, dest))
+                disconnectPair (*graph, *source, *dest);
+        }
+    }
+
     effects.swapWith (newList);
 
     if (graph != nullptr)

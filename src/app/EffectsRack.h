@@ -56,8 +56,9 @@ public:
     */
     void insert (GraphNode& node, int index);
 
-    /** Exchanges the list with the given one and removes from the graph every old effect that
-        the new list leaves out; the caller rewires.
+    /** Exchanges the list with the given one, takes out the links of the old order that the new
+        one breaks, and removes from the graph every old effect that the new list leaves out; the
+        caller rewires.
     */
     void swapEffects (juce::ReferenceCountedArray<GraphNode>& newList);
 
