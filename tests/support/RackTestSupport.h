@@ -6,6 +6,33 @@
 #include "control/EngineGraph.h"
 #include "engine/plugins/PluginManager.h"
 
+namespace qwtest
+{
+/** The first plug-in the format of that name finds in the file (or under the LV2 URI); a failure
+    of the test when there is none.
+*/
+inline juce::PluginDescription describePlugin (World& world, const juce::String& formatName, const juce::String& fileOrIdentifier)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+
+    for (auto* format : world.getPlugins().formats().getFormats())
+        if (format->getName() == formatName)
+            format->findAllTypesForFile (found, fileOrIdentifier);
+
+    EXPECT_FALSE (found.isEmpty()) << fileOrIdentifier;
+    return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
+}
+
+/** Our VST3 test gain, built beside the tests. */
+inline juce::String testGainFile()
+{
+    return getBinaryFolder().getChildFile ("testplugins/VST3/QuenwaveTestGain.vst3").getFullPathName();
+}
+
+/** The LV2 URI of an mda effect ("Delay", "Overdrive", ...). */
+inline juce::String mdaUri (const juce::String& name) { return "http://drobilla.net/plugins/mda/" + name; }
+} // namespace qwtest
+
 /** An application controller with an active rack that holds plug-ins, for recalling and saving it. */
 class RackFixture : public AppFixture
 {
@@ -24,22 +51,18 @@ protected:
     EngineController& rack() const { return *controller->getEngineController(); }
     EngineGraph& graph() const { return world->audioEngine()->getRootGraphProcessor(); }
 
-    GraphNode::Ptr insertTestGain()
+    juce::PluginDescription describe (const juce::String& formatName, const juce::String& fileOrIdentifier) const
     {
-        juce::OwnedArray<juce::PluginDescription> found;
-
-        for (auto* format : world->getPlugins().formats().getFormats())
-            if (format->getName() == "VST3")
-                format->findAllTypesForFile (found, qwtest::getBinaryFolder().getChildFile ("testplugins/VST3/QuenwaveTestGain.vst3").getFullPathName());
-
-        if (found.isEmpty())
-        {
-            ADD_FAILURE() << "the test gain plug-in was not found";
-            return {};
-        }
-
-        return rack().insertEffect (*found.getFirst(), -1);
+        return qwtest::describePlugin (*world, formatName, fileOrIdentifier);
     }
+
+    static juce::String testGainFile() { return qwtest::testGainFile(); }
+    static juce::String mdaUri (const juce::String& name) { return qwtest::mdaUri (name); }
+
+    GraphNode::Ptr insertTestGain() { return rack().insertEffect (describe ("VST3", testGainFile()), -1); }
+
+    /** An mda LV2 effect ("Delay", "Overdrive", ...) inserted at the end of the rack. */
+    GraphNode::Ptr insertMda (const juce::String& name) { return rack().insertEffect (describe ("LV2", mdaUri (name)), -1); }
 
     /** Node ids in graph order: what a recall must bring back. */
     juce::Array<juce::uint32> nodeIds() const

@@ -121,8 +121,8 @@ TEST_F (EffectsRackAudioTest, ADroppedRowChangesWhatTheEngineSoundsLike)
 {
     const std::map<juce::String, juce::PluginDescription> descriptions{
         { "Gain", describe ("VST3", testGainFile()) },
-        { "Dynamics", describe ("LV2", "http://drobilla.net/plugins/mda/Dynamics") },
-        { "Overdrive", describe ("LV2", "http://drobilla.net/plugins/mda/Overdrive") },
+        { "Dynamics", describe ("LV2", mdaUri ("Dynamics")) },
+        { "Overdrive", describe ("LV2", mdaUri ("Overdrive")) },
     };
 
     for (const auto& [n, description] : descriptions)

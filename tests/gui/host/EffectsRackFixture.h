@@ -44,24 +44,6 @@ protected:
     EffectsRackComponent& component() const { return widget->getRackComponent(); }
     EffectsRackTree& tree() const { return component().getTree(); }
 
-    /** The first plug-in the format finds in the file (or under the identifier). */
-    juce::PluginDescription describe (const juce::String& formatName, const juce::String& fileOrIdentifier) const
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-
-        for (auto* format : world->getPlugins().formats().getFormats())
-            if (format->getName() == formatName)
-                format->findAllTypesForFile (found, fileOrIdentifier);
-
-        EXPECT_FALSE (found.isEmpty()) << fileOrIdentifier;
-        return found.isEmpty() ? juce::PluginDescription() : *found.getFirst();
-    }
-
-    static juce::String testGainFile()
-    {
-        return qwtest::getBinaryFolder().getChildFile ("testplugins/VST3/QuenwaveTestGain.vst3").getFullPathName();
-    }
-
     /** Gives the node a name for the layouts. */
     void name (const juce::String& n, const GraphNode::Ptr& node)
     {

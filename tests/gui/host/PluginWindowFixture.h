@@ -23,24 +23,6 @@ protected:
         RackFixture::TearDown();
     }
 
-    /** An mda LV2 effect ("Delay", "Detune", ...) inserted at the end of the rack. */
-    GraphNode::Ptr insertMda (const juce::String& name)
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-
-        for (auto* format : world->getPlugins().formats().getFormats())
-            if (format->getName() == "LV2")
-                format->findAllTypesForFile (found, "http://drobilla.net/plugins/mda/" + name);
-
-        if (found.isEmpty())
-        {
-            ADD_FAILURE() << "mda " << name << " was not found";
-            return {};
-        }
-
-        return rack().insertEffect (*found.getFirst(), -1);
-    }
-
     static AudioPluginComponent* componentOf (PluginWindow* window)
     {
         return window != nullptr ? window->getAudioPluginComponent() : nullptr;
