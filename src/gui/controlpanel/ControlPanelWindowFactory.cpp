@@ -1,6 +1,9 @@
 #include "gui/controlpanel/ControlPanelWindowFactory.h"
 
 #include "gui/controlpanel/MainWindow.h"
+#include "gui/host/PatchBayWindow.h"
+#include "gui/host/PluginWindow.h"
+#include "gui/host/RackWindow.h"
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 
@@ -16,4 +19,36 @@ std::unique_ptr<juce::LookAndFeel> ControlPanelWindowFactory::createLookAndFeel(
 std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createMainWindow (ApplicationController& controller)
 {
     return std::make_unique<MainWindow> (controller);
+}
+
+std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindow (int windowType, ApplicationController& controller)
+{
+    switch (windowType)
+    {
+        case WindowManager::pluginHostWindow:
+            return std::make_unique<RackWindow> (controller);
+
+        case WindowManager::patchBayWindow:
+            return std::make_unique<PatchBayWindow> (controller);
+
+        default:
+            return nullptr;
+    }
+}
+
+void ControlPanelWindowFactory::attach (ApplicationController& controller)
+{
+    PluginWindow::installHooks (controller);
+
+    controller.resetPluginHostWindow = [] (WindowManager::Window& window)
+    {
+        if (auto* rack = dynamic_cast<RackWindow*> (&window))
+            rack->resetLayout();
+    };
+}
+
+void ControlPanelWindowFactory::detach (ApplicationController& controller)
+{
+    controller.resetPluginHostWindow = nullptr;
+    PluginWindow::removeHooks (controller);
 }

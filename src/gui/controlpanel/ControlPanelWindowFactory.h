@@ -2,7 +2,9 @@
 
 #include "app/ApplicationController.h"
 
-/** The program's windows as far as the control panel goes: its look and the control-panel window. */
+/** The program's windows: its look, the control-panel window, and the plug-in host's windows
+    with the hooks through which the controllers reach plug-in windows.
+*/
 class ControlPanelWindowFactory : public ApplicationController::WindowFactory
 {
 public:
@@ -11,4 +13,7 @@ public:
 
     std::unique_ptr<juce::LookAndFeel> createLookAndFeel() override;
     std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController& controller) override;
+    std::unique_ptr<WindowManager::Window> createWindow (int windowType, ApplicationController& controller) override;
+    void attach (ApplicationController& controller) override;
+    void detach (ApplicationController& controller) override;
 };
