@@ -3,7 +3,8 @@
 #
 #   start_simulated_program DEVICE...     (usbsim --device arguments, such as 11 or 9,name=left)
 #       sets PROGRAM_PID (the simulator's), PROGRAM_STATE (its private folder) and
-#       QUENWAVE_USBSIM_CONTROL (for "usbsim send")
+#       QUENWAVE_USBSIM_CONTROL (for "usbsim send"); when PROGRAM_SEED names a command, it runs
+#       first with the folder the program will keep its settings in, to leave settings there
 #   wait_for_control_panel                sets CONTROL_PANEL_WINDOW (an X window id)
 #   program_pid                           the program's own process id (the simulator's child)
 #   stop_simulated_program
@@ -20,6 +21,13 @@ start_simulated_program()
     PROGRAM_STATE=$(mktemp -d)
     mkdir -p "$PROGRAM_STATE/home" "$PROGRAM_STATE/settings"
     export QUENWAVE_USBSIM_CONTROL="$PROGRAM_STATE/control.sock"
+
+    if [ -n "${PROGRAM_SEED:-}" ]; then
+        local settings="$PROGRAM_STATE/home/Orvisk/Quenwave"
+        [ "$(id -u)" = 0 ] && settings="$PROGRAM_STATE/settings/Quenwave"
+        mkdir -p "$settings"
+        HOME="$PROGRAM_STATE/home" "$PROGRAM_SEED" "$settings"
+    fi
 
     local args=() device
     for device in "$@"; do
