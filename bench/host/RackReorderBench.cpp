@@ -1,6 +1,6 @@
 // Plays a rack of mda effects through the JACK device and reorders it the way a drop of a rack
 // row does, many times in a row, counting what a listener would hear go wrong:
-//   bench_rack_reorder [REORDERS] [EFFECTS]      (100 and 5 by default)
+//   rack_reorder [REORDERS] [EFFECTS]      (100 and 5 by default)
 // It prints the JACK server's xrun count and the callbacks that came late (more than one and a
 // half periods after the one before), first for a quiet stretch of the same length, then for the
 // reorders. It needs a running JACK server (bench/host/reorder-dropouts starts a dummy one).
@@ -17,7 +17,7 @@
 
 #include <atomic>
 #include <cstdio>
-#include <vector>
+#include <sys/resource.h>
 
 namespace
 {
@@ -116,9 +116,18 @@ juce::Array<juce::uint32> treeOrder (EffectsRackTree& tree)
     return ids;
 }
 
-void report (const char* label, const CallbackWatch::Count& count, int xruns, double seconds)
+/** CPU time the calling thread has used, in milliseconds. */
+double threadCpuMs()
 {
-    std::printf ("%-9s %6.2f s  callbacks %6d  late %3d  longest gap %6.2f ms  xruns %d\n", label, seconds, count.callbacks, count.late, count.longestMs, xruns);
+    rusage usage{};
+    getrusage (RUSAGE_THREAD, &usage);
+    return (double) (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 + (double) (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+void report (const char* label, const CallbackWatch::Count& count, int xruns, double seconds, double messageCpuMs)
+{
+    std::printf ("%-9s %6.2f s  callbacks %6d  late %3d  longest gap %6.2f ms  xruns %d  message thread %5.1f %%\n", label, seconds,
+                 count.callbacks, count.late, count.longestMs, xruns, messageCpuMs / (seconds * 10.0));
 }
 } // namespace
 
@@ -174,12 +183,14 @@ int main (int argc, char** argv)
         messages->runDispatchLoopUntil (1000);
         watch.take();
         const auto xrunsBefore = device->getXRunCount();
+        const auto quietCpu = threadCpuMs();
         messages->runDispatchLoopUntil (reorders * stepMs);
-        report ("quiet", watch.take(), device->getXRunCount() - xrunsBefore, reorders * stepMs / 1000.0);
+        report ("quiet", watch.take(), device->getXRunCount() - xrunsBefore, reorders * stepMs / 1000.0, threadCpuMs() - quietCpu);
 
         int mismatches = 0;
         const auto xrunsAtStart = device->getXRunCount();
         const auto start = juce::Time::getMillisecondCounterHiRes();
+        const auto reorderCpu = threadCpuMs();
 
         for (int i = 0; i < reorders; ++i)
         {
@@ -195,7 +206,7 @@ int main (int argc, char** argv)
         }
 
         const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-        report ("reorders", watch.take(), device->getXRunCount() - xrunsAtStart, seconds);
+        report ("reorders", watch.take(), device->getXRunCount() - xrunsAtStart, seconds, threadCpuMs() - reorderCpu);
         std::printf ("%d reorders of %d effects, period %.2f ms, engine order behind the tree after %d of them\n", reorders, numEffects, watch.periodMs(), mismatches);
         result = mismatches == 0 ? 0 : 2;
 
