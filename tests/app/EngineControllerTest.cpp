@@ -1,5 +1,5 @@
 #include "AllocationCounter.h"
-#include "AppFixture.h"
+#include "RackTestSupport.h"
 #include "TestAudioDevice.h"
 
 #include "app/EngineController.h"
@@ -72,23 +72,6 @@ juce::ValueTree createDriverTree (const juce::ValueTree& device)
     return driver;
 }
 
-juce::PluginDescription describeTestGain (PluginManager& plugins)
-{
-    juce::OwnedArray<juce::PluginDescription> found;
-
-    for (auto* format : plugins.formats().getFormats())
-        if (format->getName() == "VST3")
-            format->findAllTypesForFile (found, qwtest::getBinaryFolder().getChildFile ("testplugins/VST3/QuenwaveTestGain.vst3").getFullPathName());
-
-    if (found.isEmpty())
-    {
-        ADD_FAILURE() << "the test gain plug-in was not found";
-        return {};
-    }
-
-    return *found.getFirst();
-}
-
 } // namespace
 
 class EngineControllerTest : public AppFixture
@@ -117,7 +100,7 @@ protected:
 
     GraphNode::Ptr insert (int index)
     {
-        const auto description = describeTestGain (world->getPlugins());
+        const auto description = qwtest::describePlugin (*world, "VST3", qwtest::testGainFile());
         return rack().insertEffect (description, index);
     }
 
