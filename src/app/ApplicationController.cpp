@@ -501,9 +501,16 @@ bool ApplicationController::perform (const InvocationInfo& info)
             presentWindowOfType (WindowManager::patchBayWindow);
             return true;
 
-        // Their windows come with the plug-in host; until then they do nothing.
+        // Each a window of its own, as many as the user opens.
         case Commands::showCueList:
         case Commands::showGlobalSnapshots:
+            if (windowFactory != nullptr)
+                if (auto* window = windowManager->presentWindow (windowFactory->createWindowForCommand (info.commandID, *this), WindowManager::plainWindow))
+                    window->stabilizeContent();
+
+            return true;
+
+        // Their windows come with the plug-in host; until then they do nothing.
         case Commands::showGraphEditor:
         case Commands::showPreferences:
             return true;

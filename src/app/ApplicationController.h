@@ -45,6 +45,15 @@ public:
             return nullptr;
         }
 
+        /** A new plain window that a command shows (the cue list, the global snapshots), not yet
+            on the screen; null for a command that shows none.
+        */
+        virtual std::unique_ptr<WindowManager::Window> createWindowForCommand (juce::CommandID command, ApplicationController& controller)
+        {
+            juce::ignoreUnused (command, controller);
+            return nullptr;
+        }
+
         /** Before the first window opens: the windows set the controller's window hooks. */
         virtual void attach (ApplicationController& controller) { juce::ignoreUnused (controller); }
 

@@ -232,6 +232,12 @@ struct CountingFactory : public ApplicationController::WindowFactory
         return windowType == WindowManager::plainWindow ? nullptr : std::make_unique<WindowManager::Window> ("Made");
     }
 
+    std::unique_ptr<WindowManager::Window> createWindowForCommand (juce::CommandID command, ApplicationController&) override
+    {
+        commandWindows.add (command);
+        return std::make_unique<WindowManager::Window> ("Plain");
+    }
+
     void attach (ApplicationController& c) override
     {
         ++attached;
@@ -244,7 +250,7 @@ struct CountingFactory : public ApplicationController::WindowFactory
         c.closeAllPluginWindows = nullptr;
     }
 
-    juce::Array<int> created;
+    juce::Array<int> created, commandWindows;
     int attached = 0, detached = 0, pluginWindowsClosed = 0;
 };
 } // namespace
@@ -274,6 +280,13 @@ TEST_F (WindowFactoryTest, TheHostCommandsOpenTheFactorysWindowsOnceAndTheHooksF
     EXPECT_EQ (juce::Array<int> ({ WindowManager::pluginHostWindow, WindowManager::patchBayWindow }), factory.created);
     EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
     EXPECT_EQ (3, controller->getWindowManager()->getNumWindows());
+
+    // The cue list and the snapshots: a new plain window every time.
+    for (auto command : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList })
+        EXPECT_TRUE (commands->invokeDirectly (command, false));
+
+    EXPECT_EQ (juce::Array<int> ({ Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList }), factory.commandWindows);
+    EXPECT_EQ (6, controller->getWindowManager()->getNumWindows());
 
     controller->shutdown();
     EXPECT_EQ (1, factory.pluginWindowsClosed) << "plug-in windows go before the engine";

@@ -1,6 +1,9 @@
 #include "gui/controlpanel/ControlPanelWindowFactory.h"
 
+#include "app/Commands.h"
 #include "gui/controlpanel/MainWindow.h"
+#include "gui/host/CueListWindow.h"
+#include "gui/host/GlobalSnapshotsWindow.h"
 #include "gui/host/PatchBayWindow.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
@@ -30,6 +33,25 @@ std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindow (
 
         case WindowManager::patchBayWindow:
             return std::make_unique<PatchBayWindow> (controller);
+
+        default:
+            return nullptr;
+    }
+}
+
+std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindowForCommand (juce::CommandID command,
+                                                                                          ApplicationController& controller)
+{
+    switch (command)
+    {
+        case Commands::showCueList:
+            return std::make_unique<CueListWindow> (controller);
+
+        case Commands::showGlobalSnapshots:
+            if (auto* snapshots = controller.getSnapshotsController())
+                return std::make_unique<GlobalSnapshotsWindow> (*snapshots);
+
+            return nullptr;
 
         default:
             return nullptr;

@@ -48,7 +48,10 @@ void RackWindow::resetLayout()
 void RackWindow::closeButtonPressed()
 {
     if (auto* engine = controller.getEngineController())
+    {
+        engine->saveSettings();
         engine->setEffectsProcessingEnabled (false);
+    }
 
     WindowManager::Window::closeButtonPressed();
 }

@@ -9,7 +9,7 @@ class EffectsRackWidget;
     or removed elsewhere (a recall, a project) whenever the window is stabilized, and it keeps the
     rack's workspace in its "rackWindow" state, so that the window state, global snapshots and
     projects carry the rack's groups and names. Opening the host turns effects processing on;
-    closing it turns it off.
+    closing it saves the engine's settings and turns it off.
 */
 class RackWindow : public WindowManager::Window
 {

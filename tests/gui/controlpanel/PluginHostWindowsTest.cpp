@@ -2,8 +2,10 @@
 #include "WindowedProgramFixture.h"
 #include "app/CommandManager.h"
 #include "app/EngineController.h"
+#include "gui/host/CueListWindow.h"
 #include "gui/host/EffectsRackComponent.h"
 #include "gui/host/EffectsRackWidget.h"
+#include "gui/host/GlobalSnapshotsWindow.h"
 #include "gui/host/PatchBayWindow.h"
 #include "gui/host/PluginMatrixComponent.h"
 #include "gui/host/PluginWindow.h"
@@ -104,4 +106,15 @@ TEST_F (PluginHostWindowsTest, ThePatchCommandsShareOnePatchBayThatSeesTheRack)
     auto& patches = *window->getPatchBay().getPatches();
     EXPECT_EQ (2, patches.getNumRows());
     EXPECT_EQ (2, patches.getNumColumns());
+}
+
+TEST_F (PluginHostWindowsTest, TheSnapshotsAndCueListCommandsOpenTheirWindows)
+{
+    auto& windows = *controller->getWindowManager();
+    ASSERT_TRUE (invoke (Commands::showGlobalSnapshots));
+    ASSERT_TRUE (invoke (Commands::showCueList));
+    ASSERT_EQ (3, windows.getNumWindows());
+    EXPECT_NE (nullptr, dynamic_cast<GlobalSnapshotsWindow*> (windows.getWindow (1)));
+    EXPECT_NE (nullptr, dynamic_cast<CueListWindow*> (windows.getWindow (2)));
+    EXPECT_TRUE (windows.getWindow (2)->isOnDesktop());
 }
