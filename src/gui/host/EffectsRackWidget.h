@@ -1,11 +1,12 @@
 #pragma once
 
 #include "gui/host/EffectsRackComponent.h"
+#include "gui/host/MDIPanel.h"
 
 /** The effects rack as a panel of the plug-in host: one EffectsRackComponent filling it, and the
     workspace kept in the host's widget state.
 */
-class EffectsRackWidget : public juce::Component
+class EffectsRackWidget : public MDIPanel::Widget
 {
 public:
     static constexpr const char* widgetType = "effectsRack";
@@ -15,20 +16,21 @@ public:
     ~EffectsRackWidget() override;
 
     juce::String getWidgetType() const { return widgetType; }
+    juce::Identifier getType() const override { return widgetType; }
     EffectsRackComponent& getRackComponent() noexcept { return rack; }
 
     /** Appends a copy of the workspace, openness included, to the state tree. */
-    void getState (juce::ValueTree& state);
+    void getState (juce::ValueTree& state) override;
 
     /** Shows the state's workspace (or the engine's own rack when it has none), with entries
         added for the engine's effects that it lacks.
     */
-    void setState (const juce::ValueTree& state);
+    void setState (const juce::ValueTree& state) override;
 
     /** Shows a copy of the workspace with entries added for the engine's effects it lacks. */
     void updateEffectsList();
 
-    void stabilizeComponents();
+    void stabilizeComponents() override;
 
     void resized() override;
 
