@@ -5,10 +5,10 @@
 #include "app/World.h"
 #include "control/DeviceManager.h"
 #include "engine/plugins/PluginManager.h"
-#include "gui/host/DriverSelectorComponent.h"
+#include "gui/host/DevicesWidget.h"
 #include "gui/host/EffectsRackWidget.h"
-#include "gui/host/GlobalSnapshotsComponent.h"
-#include "gui/host/PluginMatrixComponent.h"
+#include "gui/host/PatchBayWidget.h"
+#include "gui/host/SnapshotsWidget.h"
 #include "gui/look/LookAndFeel.h"
 #include "model/Project.h"
 #include "model/Snapshot.h"
@@ -18,117 +18,10 @@ namespace
 {
 const juce::Identifier visibleProperty ("visible");
 const juce::Identifier positionProperty ("position");
-const juce::Identifier optionsVisibleProperty ("optionsVisible");
 const juce::Identifier viewType ("view");
 
 juce::Colour panelBackground() { return Quenwave::LookAndFeel::backgroundColor; }
 juce::Colour windowBackground() { return panelBackground().darker (0.66f); }
-
-/** The global snapshots, with the options and filter toggles kept in the layout. */
-class SnapshotsWidget : public MDIPanel::Widget,
-                        private juce::ComponentListener
-{
-public:
-    explicit SnapshotsWidget (ApplicationController& c)
-        : controller (c)
-    {
-        setName ("Global Snapshots");
-        addAndMakeVisible (snapshots);
-        setSize (snapshots.getWidth(), 200);
-        snapshots.addComponentListener (this);
-    }
-
-    ~SnapshotsWidget() override { snapshots.removeComponentListener (this); }
-
-    juce::Identifier getType() const override { return Tags::globalSnapshots; }
-
-    void getState (juce::ValueTree& state) override
-    {
-        state.setProperty (optionsVisibleProperty, snapshots.areOptionsVisible(), nullptr);
-
-        for (int i = 0; i < Snapshot::numFilterTypes; ++i)
-        {
-            const auto filter = (Snapshot::FilterType) i;
-            state.setProperty (Snapshot::getSnapshotSlug (filter), snapshots.isFilterToggled (filter), nullptr);
-        }
-    }
-
-    void setState (const juce::ValueTree& state) override
-    {
-        // A toggle that was never stored is on: a recall brings back everything by default.
-        for (int i = 0; i < Snapshot::numFilterTypes; ++i)
-        {
-            const auto filter = (Snapshot::FilterType) i;
-            snapshots.setFilterToggled (filter, state.getProperty (Snapshot::getSnapshotSlug (filter), true));
-        }
-
-        snapshots.setOptionsVisible (state.getProperty (optionsVisibleProperty, false));
-        snapshots.stabilizeComponents();
-    }
-
-    void stabilizeComponents() override { snapshots.setProject (controller.getCurrentProject()); }
-
-    void configureWindow (MDIPanel::Window& window) override
-    {
-        window.setResizable (false, false);
-        window.setSize (600, 210);
-    }
-
-    void resized() override { snapshots.setBounds (getLocalBounds()); }
-
-    GlobalSnapshotsComponent& getComponent() noexcept { return snapshots; }
-
-private:
-    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
-    {
-        // Showing or hiding the options changes the component's width: the widget follows.
-        if (wasResized)
-            setSize (snapshots.getWidth(), 200);
-    }
-
-    ApplicationController& controller;
-    GlobalSnapshotsComponent snapshots;
-};
-
-/** The patch bay over the rack's graph; it keeps no settings. */
-class PatchBayWidget : public MDIPanel::Widget
-{
-public:
-    PatchBayWidget()
-    {
-        setName (matrix.getName());
-        addAndMakeVisible (matrix);
-        setSize (juce::jmax (300, matrix.getWidth()), juce::jmax (300, matrix.getHeight()));
-    }
-
-    juce::Identifier getType() const override { return Tags::patchBay; }
-    void stabilizeComponents() override { matrix.stabilizeComponents(); }
-    void resized() override { matrix.setBounds (getLocalBounds()); }
-
-private:
-    PluginMatrixComponent matrix;
-};
-
-/** The audio device settings of the host. */
-class DevicesWidget : public MDIPanel::Widget
-{
-public:
-    explicit DevicesWidget (ApplicationController& controller)
-        : selector (&controller, controller.getWorld().getDevices(), 0, 16, 0, 16, false, false, true, false)
-    {
-        setName ("Device Manager");
-        addAndMakeVisible (selector);
-        setSize (300, 500);
-        selector.updateAllControls();
-    }
-
-    juce::Identifier getType() const override { return Tags::deviceManager; }
-    void stabilizeComponents() override { selector.updateAllControls(); }
-    void resized() override { selector.setBounds (getLocalBounds()); }
-
-private:
-    DriverSelectorComponent selector;
-};
 
 /** A child of the default layout: the current settings of that widget, then its place. */
 juce::ValueTree defaultChild (const juce::ValueTree& current, const juce::Identifier& type, bool visible,
@@ -432,7 +325,7 @@ juce::ValueTree MDIPanel::buildDefaultState() const
     defaults.appendChild (defaultChild (state, Tags::effectsRack, true, "4 120 250 143"), nullptr);
 
     auto snapshots = defaultChild (state, Tags::globalSnapshots, true, "4 263 250 300");
-    snapshots.setProperty (optionsVisibleProperty, false, nullptr);
+    snapshots.setProperty (SnapshotsWidget::optionsVisibleProperty, false, nullptr);
     defaults.appendChild (snapshots, nullptr);
     return defaults;
 }
