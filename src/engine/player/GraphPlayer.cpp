@@ -205,6 +205,10 @@ void GraphPlayer::audioDeviceIOCallbackWithContext (const float* const* inputCha
                                                     float* const* outputChannelData, int numOutputChannels,
                                                     int numSamples, const juce::AudioIODeviceCallbackContext&)
 {
+    // A feedback effect fading out (a delay's tail after the rack was reordered) reaches numbers
+    // so small that the processor computes them many times slower; flushed to zero, a block
+    // costs what it always costs.
+    const juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock sl (lock);
 
     // Channels beyond those the device announced when it started have no buffers: silent.

@@ -256,3 +256,31 @@ TEST (GraphPlayer, DeliversIncomingMidiToTheGraphWithTheNextBlock)
     player.setRootGraph (nullptr);
     player.audioDeviceStopped();
 }
+
+TEST (GraphPlayer, PluginsProcessWithDenormalsFlushedToZero)
+{
+    // A feedback effect's fading tail would otherwise cost many times a normal block.
+    IOGraph g;
+    GraphPlayer player;
+    TestAudioDevice device (2, 2);
+    player.audioDeviceAboutToStart (&device);
+    player.setRootGraph (&g.graph);
+
+    auto* effect = new graphtest::TestProcessor (graphtest::TestProcessor::Config {});
+    int blocks = 0, flushed = 0;
+    effect->onProcess = [&] (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+    {
+        ++blocks;
+        flushed += juce::FloatVectorOperations::areDenormalsDisabled() ? 1 : 0;
+    };
+    auto* node = g.graph.addNode (effect);
+    g.in->connectAudioTo (node);
+    node->connectAudioTo (g.out);
+    g.graph.buildRenderingSequence();
+
+    playBlock (player, constantInputs (2, blockSize), 2);
+    EXPECT_EQ (1, blocks);
+    EXPECT_EQ (1, flushed);
+    EXPECT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled()) << "only for the callback";
+    player.audioDeviceStopped();
+}
