@@ -1,6 +1,8 @@
 // Plays a rack of mda effects through the JACK device and reorders it the way a drop of a rack
 // row does, many times in a row, counting what a listener would hear go wrong:
-//   rack_reorder [REORDERS] [EFFECTS]      (100 and 5 by default)
+//   rack_reorder [REORDERS] [EFFECTS] [--rebuild-only]      (100 and 5 by default)
+// With --rebuild-only every step only compiles the unchanged graph's op list again and swaps it
+// in, which tells the cost of the swap itself from the rest of a reorder.
 // It prints the JACK server's xrun count and the callbacks that came late (more than one and a
 // half periods after the one before), first for a quiet stretch of the same length, then for the
 // reorders. It needs a running JACK server (bench/host/reorder-dropouts starts a dummy one).
@@ -9,7 +11,9 @@
 #include "app/EngineController.h"
 #include "app/Settings.h"
 #include "app/World.h"
+#include "control/AudioEngine.h"
 #include "control/DeviceManager.h"
+#include "control/EngineGraph.h"
 #include "engine/plugins/PluginManager.h"
 #include "gui/host/EffectsRackComponent.h"
 #include "gui/host/EffectsRackWidget.h"
@@ -135,6 +139,7 @@ int main (int argc, char** argv)
 {
     const int reorders = argc > 1 ? juce::String (argv[1]).getIntValue() : 100;
     const int numEffects = juce::jlimit (2, (int) std::size (mdaEffects), argc > 2 ? juce::String (argv[2]).getIntValue() : 5);
+    const bool rebuildOnly = argc > 3 && juce::String (argv[3]) == "--rebuild-only";
 
     const juce::ScopedJuceInitialiser_GUI framework;
     const auto folder = juce::File::createTempFile ("bench");
@@ -198,7 +203,10 @@ int main (int argc, char** argv)
             auto* root = tree.getRootItem();
             auto* first = dynamic_cast<EffectsRackTree::ItemBase*> (root->getSubItem (0));
             auto* last = dynamic_cast<EffectsRackTree::ItemBase*> (root->getSubItem (root->getNumSubItems() - 1));
-            first->dropItem (*last);
+            if (rebuildOnly)
+                world.audioEngine()->getRootGraphProcessor().buildRenderingSequence();
+            else
+                first->dropItem (*last);
             messages->runDispatchLoopUntil (stepMs);
 
             if (engineOrder (rack) != treeOrder (tree))
