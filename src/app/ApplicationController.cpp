@@ -494,11 +494,14 @@ bool ApplicationController::perform (const InvocationInfo& info)
             captureGlobalSnapshot();
             return true;
 
-        // The patch bay has one view for all three.
+        // The patches live in the host window's patch bay; without the window there is none.
         case Commands::showHostInputPatches:
         case Commands::showHostOutputPatches:
         case Commands::showHostUnitPatches:
-            presentWindowOfType (WindowManager::patchBayWindow);
+            if (auto* host = windowManager->getWindowOfType (WindowManager::pluginHostWindow))
+                if (showPluginHostPatches != nullptr)
+                    showPluginHostPatches (*host, info.commandID);
+
             return true;
 
         // Each a window of its own, as many as the user opens.

@@ -137,6 +137,9 @@ public:
     std::function<void()> closeAllPluginWindows;
     std::function<void (WindowManager::Window& hostWindow)> resetPluginHostWindow;
 
+    /** Shows the host's patch bay at the patches one of the patch commands names. */
+    std::function<void (WindowManager::Window& hostWindow, juce::CommandID patchCommand)> showPluginHostPatches;
+
     /** Tells the user something went wrong; an alert window when the program has windows,
         nothing otherwise. Replaceable, so that a caller without a screen can keep the message.
     */

@@ -16,8 +16,7 @@ public:
     {
         plainWindow = 0,
         controlPanelWindow = 1,
-        pluginHostWindow = 2,
-        patchBayWindow = 3
+        pluginHostWindow = 2
     };
 
     /** A top-level window the manager owns. */

@@ -242,6 +242,7 @@ struct CountingFactory : public ApplicationController::WindowFactory
     {
         ++attached;
         c.closeAllPluginWindows = [this] { ++pluginWindowsClosed; };
+        c.showPluginHostPatches = [this] (WindowManager::Window&, juce::CommandID command) { patchCommands.add (command); };
     }
 
     void detach (ApplicationController& c) override
@@ -250,7 +251,7 @@ struct CountingFactory : public ApplicationController::WindowFactory
         c.closeAllPluginWindows = nullptr;
     }
 
-    juce::Array<int> created, commandWindows;
+    juce::Array<int> created, commandWindows, patchCommands;
     int attached = 0, detached = 0, pluginWindowsClosed = 0;
 };
 } // namespace
@@ -273,20 +274,23 @@ TEST_F (WindowFactoryTest, TheHostCommandsOpenTheFactorysWindowsOnceAndTheHooksF
 
     auto* commands = controller->getCommandManager();
 
-    for (auto command : { Commands::showPluginHost, Commands::showHostInputPatches, Commands::showPluginHost,
-                          Commands::showHostOutputPatches, Commands::showHostUnitPatches })
+    // The patches belong to the host window: without it, nothing to show them in.
+    for (auto command : { Commands::showHostInputPatches, Commands::showPluginHost, Commands::showHostInputPatches,
+                          Commands::showPluginHost, Commands::showHostOutputPatches, Commands::showHostUnitPatches })
         EXPECT_TRUE (commands->invokeDirectly (command, false));
 
-    EXPECT_EQ (juce::Array<int> ({ WindowManager::pluginHostWindow, WindowManager::patchBayWindow }), factory.created);
+    EXPECT_EQ (juce::Array<int> ({ WindowManager::pluginHostWindow }), factory.created);
+    EXPECT_EQ (juce::Array<int> ({ Commands::showHostInputPatches, Commands::showHostOutputPatches, Commands::showHostUnitPatches }),
+               factory.patchCommands);
     EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
-    EXPECT_EQ (3, controller->getWindowManager()->getNumWindows());
+    EXPECT_EQ (2, controller->getWindowManager()->getNumWindows());
 
     // The cue list and the snapshots: a new plain window every time.
     for (auto command : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList })
         EXPECT_TRUE (commands->invokeDirectly (command, false));
 
     EXPECT_EQ (juce::Array<int> ({ Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList }), factory.commandWindows);
-    EXPECT_EQ (6, controller->getWindowManager()->getNumWindows());
+    EXPECT_EQ (5, controller->getWindowManager()->getNumWindows());
 
     controller->shutdown();
     EXPECT_EQ (1, factory.pluginWindowsClosed) << "plug-in windows go before the engine";

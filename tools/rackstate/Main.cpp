@@ -11,8 +11,11 @@
 #include "gui/controlpanel/ControlPanelWindowFactory.h"
 #include "gui/host/EffectsRackComponent.h"
 #include "gui/host/EffectsRackWidget.h"
+#include "gui/host/MDIPanel.h"
+#include "gui/host/PluginHostView.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
+#include "model/Tags.h"
 
 #include <cstdio>
 
@@ -138,8 +141,8 @@ private:
             {
                 host->stabilizeContent();
 
-                if (grouped)
-                    groupEffects (host->getRack().getRackComponent(), engine.getNumEffects());
+                if (auto* rack = dynamic_cast<EffectsRackWidget*> (host->getView().getPanel().getWidget (Tags::effectsRack)); rack != nullptr && grouped)
+                    groupEffects (rack->getRackComponent(), engine.getNumEffects());
             }
 
             juce::MessageManager::getInstance()->runDispatchLoopUntil (200);

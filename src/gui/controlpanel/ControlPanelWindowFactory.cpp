@@ -4,7 +4,6 @@
 #include "gui/controlpanel/MainWindow.h"
 #include "gui/host/CueListWindow.h"
 #include "gui/host/GlobalSnapshotsWindow.h"
-#include "gui/host/PatchBayWindow.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
 #include "gui/look/LookAndFeel.h"
@@ -30,9 +29,6 @@ std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindow (
     {
         case WindowManager::pluginHostWindow:
             return std::make_unique<RackWindow> (controller);
-
-        case WindowManager::patchBayWindow:
-            return std::make_unique<PatchBayWindow> (controller);
 
         default:
             return nullptr;
@@ -64,13 +60,29 @@ void ControlPanelWindowFactory::attach (ApplicationController& controller)
 
     controller.resetPluginHostWindow = [] (WindowManager::Window& window)
     {
-        if (auto* rack = dynamic_cast<RackWindow*> (&window))
-            rack->resetLayout();
+        if (auto* host = dynamic_cast<RackWindow*> (&window))
+            host->reset();
+    };
+
+    controller.showPluginHostPatches = [] (WindowManager::Window& window, juce::CommandID command)
+    {
+        auto* host = dynamic_cast<RackWindow*> (&window);
+
+        if (host == nullptr)
+            return;
+
+        if (command == Commands::showHostInputPatches)
+            host->showInputPatches();
+        else if (command == Commands::showHostOutputPatches)
+            host->showOutputPatches();
+        else if (command == Commands::showHostUnitPatches)
+            host->showUnitPatches();
     };
 }
 
 void ControlPanelWindowFactory::detach (ApplicationController& controller)
 {
     controller.resetPluginHostWindow = nullptr;
+    controller.showPluginHostPatches = nullptr;
     PluginWindow::removeHooks (controller);
 }

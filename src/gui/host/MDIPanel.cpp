@@ -345,6 +345,10 @@ void MDIPanel::loadPlugin (const juce::PluginDescription& description)
     }
 }
 
+void MDIPanel::scanForPlugins()
+{
+}
+
 juce::PopupMenu MDIPanel::createMenu (juce::Array<juce::PluginDescription>& plugins) const
 {
     juce::PopupMenu menu;

@@ -23,7 +23,7 @@ struct WindowList
     PluginWindow* lastActive = nullptr;
     bool anyMoved = false;
     juce::Point<int> lastMovedPosition{ -1, -1 };
-    const juce::Point<int> defaultPosition{ juce::Random::getSystemRandom().nextInt (500),
+    juce::Point<int> defaultPosition{ juce::Random::getSystemRandom().nextInt (500),
                                             juce::Random::getSystemRandom().nextInt (500) };
     bool pausing = false;
 };
@@ -222,6 +222,11 @@ void PluginWindow::setAllOnTop (bool onTop)
 
     if (changed)
         pauseForWindows (false);
+}
+
+void PluginWindow::setDefaultPosition (juce::Point<int> position)
+{
+    windowList().defaultPosition = position;
 }
 
 PluginWindow* PluginWindow::getFirstWindow()

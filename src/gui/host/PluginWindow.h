@@ -64,6 +64,11 @@ public:
     */
     static void setAllOnTop (bool onTop);
 
+    /** Where a new window opens while no window has been moved and its node has no place of its
+        own; the host window keeps it beside itself.
+    */
+    static void setDefaultPosition (juce::Point<int> position);
+
     /** The last active window, else the first open one, else null. */
     static PluginWindow* getFirstWindow();
 

@@ -6,7 +6,9 @@
 #include "gui/host/EffectsRackComponent.h"
 #include "gui/host/EffectsRackWidget.h"
 #include "gui/host/GlobalSnapshotsWindow.h"
-#include "gui/host/PatchBayWindow.h"
+#include "gui/host/MDIPanel.h"
+#include "gui/host/PatchBayWidget.h"
+#include "gui/host/PluginHostView.h"
 #include "gui/host/PluginMatrixComponent.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
@@ -39,11 +41,18 @@ protected:
 
     EngineController& rack() const { return *controller->getEngineController(); }
 
+    static EffectsRackWidget& rackOf (RackWindow& window)
+    {
+        auto* rack = dynamic_cast<EffectsRackWidget*> (window.getView().getPanel().getWidget (Tags::effectsRack));
+        jassert (rack != nullptr);
+        return *rack;
+    }
+
     /** The names of the rack's top-level rows, groups marked with a slash. */
     static juce::StringArray rows (RackWindow& window)
     {
         juce::StringArray names;
-        auto* root = window.getRack().getRackComponent().getTree().getRootItem();
+        auto* root = rackOf (window).getRackComponent().getTree().getRootItem();
 
         for (int i = 0; i < root->getNumSubItems(); ++i)
             if (auto* item = dynamic_cast<EffectsRackTree::ItemBase*> (root->getSubItem (i)))
@@ -65,7 +74,7 @@ TEST_F (PluginHostWindowsTest, TheHostWindowShowsTheRackKeepsItsGroupsAndTurnsEf
     ASSERT_TRUE (rack().insertEffect (qwtest::describePlugin (*world, "VST3", qwtest::testGainFile()), -1) != nullptr);
     EXPECT_EQ (1, PluginWindow::getNumWindows()) << "an inserted effect shows its editor";
     host()->stabilizeContent();
-    auto& component = host()->getRack().getRackComponent();
+    auto& component = rackOf (*host()).getRackComponent();
     component.addGroup();
     EXPECT_EQ (juce::StringArray ({ "Quenwave Test Gain", "/New Group" }), rows (*host()));
 
@@ -80,7 +89,8 @@ TEST_F (PluginHostWindowsTest, TheHostWindowShowsTheRackKeepsItsGroupsAndTurnsEf
 
     const auto state = host()->createState();
     EXPECT_TRUE (state.hasType (Tags::rackWindow));
-    EXPECT_TRUE (state.getChildWithName ("workspace").isValid());
+    const auto rackState = state.getChildWithName (Tags::view).getChildWithName (Tags::mdi).getChildWithName (Tags::effectsRack);
+    EXPECT_TRUE (rackState.getChildWithName ("workspace").isValid());
 
     // Shutdown closes the plug-in windows before the engine goes, and leaves no hooks behind.
     controller->shutdown();
@@ -97,13 +107,13 @@ TEST_F (PluginHostWindowsTest, ThePatchCommandsShareOnePatchBayThatSeesTheRack)
     for (auto command : { Commands::showHostInputPatches, Commands::showHostOutputPatches, Commands::showHostUnitPatches })
         ASSERT_TRUE (invoke (command));
 
-    auto* window = dynamic_cast<PatchBayWindow*> (controller->getWindowManager()->getWindowOfType (WindowManager::patchBayWindow));
-    ASSERT_NE (nullptr, window);
-    EXPECT_EQ (3, controller->getWindowManager()->getNumWindows()) << "control panel, host, one patch bay";
+    auto* patchBay = dynamic_cast<PatchBayWidget*> (host()->getView().getPanel().getWidget (Tags::patchBay));
+    ASSERT_NE (nullptr, patchBay);
+    EXPECT_EQ (2, controller->getWindowManager()->getNumWindows()) << "the patch bay is a widget of the host";
 
     // Without an audio device the graph's input and output nodes have no channels: the grid is
     // the effect's two outputs by its two inputs.
-    auto& patches = *window->getPatchBay().getPatches();
+    auto& patches = *patchBay->getMatrix().getPatches();
     EXPECT_EQ (2, patches.getNumRows());
     EXPECT_EQ (2, patches.getNumColumns());
 }
