@@ -275,8 +275,10 @@ void MDIPanel::saveState (juce::ValueTree& viewTree)
     if (! viewTree.isValid() || ! state.isValid())
         return;
 
-    viewTree.removeChild (viewTree.getChildWithName (Tags::mdi), nullptr);
-    viewTree.appendChild (state.createCopy(), nullptr);
+    // In place, so that saving twice gives the same tree.
+    const auto index = viewTree.indexOf (viewTree.getChildWithName (Tags::mdi));
+    viewTree.removeChild (index, nullptr);
+    viewTree.addChild (state.createCopy(), index, nullptr);
 }
 
 void MDIPanel::restoreState (const juce::ValueTree& viewTree)
