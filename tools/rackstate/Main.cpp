@@ -106,9 +106,9 @@ private:
         const bool grouped = args.contains ("--groups");
         args.removeString ("--groups");
 
-        if (args.size() < 2)
+        if (args.isEmpty())
         {
-            std::fprintf (stderr, "usage: rackstate SETTINGS_FOLDER [--groups] PLUGIN...\n");
+            std::fprintf (stderr, "usage: rackstate SETTINGS_FOLDER [--groups] [PLUGIN...]\n");
             return 2;
         }
 
@@ -135,7 +135,9 @@ private:
                 }
             }
 
-            PluginWindow::closeAllCurrentlyOpenWindows();
+            // Closed as the user closes them, so that they stay closed at the next start.
+            while (auto* window = PluginWindow::getFirstWindow())
+                window->closeButtonPressed();
 
             if (auto* host = dynamic_cast<RackWindow*> (controller.getWindowManager()->getWindowOfType (WindowManager::pluginHostWindow)))
             {

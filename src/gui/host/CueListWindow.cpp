@@ -5,6 +5,7 @@
 #include "gui/host/SingleWidgetView.h"
 
 CueListWindow::CueListWindow (ApplicationController& controller)
+    : WindowManager::Window ("Cue List")
 {
     auto component = std::make_unique<CueListComponent>();
     cueList = component.get();

@@ -41,6 +41,14 @@ juce::PopupMenu PluginHostMenu::getMenuForIndex (int topLevelMenuIndex, const ju
             menu.addItem (globalSnapshotsItem, "Global Snapshots");
             menu.addItem (patchBayItem, "Patch Bay");
             menu.addItem (deviceManagerItem, "Device Manager");
+
+            // The cue list has no other way in from the screen.
+            if (auto* commands = controller.getCommandManager())
+            {
+                menu.addSeparator();
+                menu.addCommandItem (commands, Commands::showCueList);
+            }
+
             break;
 
         case 2:

@@ -230,6 +230,16 @@ TEST_F (PluginHostView_, MenusAndToolbarShowAndHideWhatTheyName)
     auto& menu = menubar().getMenu();
     EXPECT_EQ (juce::StringArray ({ "Project", "View", "Options" }), menu.getMenuBarNames());
 
+    // The cue list is reached from the view menu, through its command.
+    juce::StringArray viewItems;
+    const auto viewMenu = menu.getMenuForIndex (1, "View");
+
+    for (juce::PopupMenu::MenuItemIterator it (viewMenu); it.next();)
+        if (! it.getItem().isSeparator)
+            viewItems.add (it.getItem().text);
+
+    EXPECT_EQ (juce::StringArray ({ "Plugin Manager", "Effects Rack", "Global Snapshots", "Patch Bay", "Device Manager", "Cue List" }), viewItems);
+
     const auto viewState = [&]
     { return host()->createState().getChildWithName (Tags::view).toXmlString(); };
 
