@@ -146,10 +146,22 @@ void ApplicationController::run()
             mainWindow->stabilizeContent();
     }
 
-    if (props != nullptr && props->getBoolValue (rackWindowVisibleKey, false))
+    const bool leftPlaying = EngineController::getEffectsPlayingMarker (world).existsAsFile();
+
+    if (! leftPlaying && props != nullptr && props->getBoolValue (rackWindowVisibleKey, false))
+    {
         commandManager->invokeDirectly (Commands::showPluginHost, false);
-    else
-        engineController->setEffectsProcessingEnabled (false);
+        return;
+    }
+
+    engineController->setEffectsProcessingEnabled (false);
+
+    // Whatever took the program down while effects played may be in the rack: the user decides
+    // when it plays again, by opening the host.
+    if (leftPlaying && showWarning != nullptr)
+        showWarning ("Effects turned off",
+                     "The program did not close normally last time while effects were playing. Effects "
+                     "processing is off: open the plug-in host to turn it back on.");
 }
 
 void ApplicationController::reportPluginsLeftOut()
@@ -193,6 +205,9 @@ void ApplicationController::shutdown()
 
     engineController->saveSettings();
     engineController->deactivate();
+
+    // A clean end: the next start may play the effects again as they were.
+    EngineController::getEffectsPlayingMarker (world).deleteFile();
 
     for (int i = children.size(); --i >= 0;)
     {

@@ -269,8 +269,19 @@ bool EngineController::isEffectsProcessingEnabled() const noexcept
     return impl->rack.isEnabled();
 }
 
+juce::File EngineController::getEffectsPlayingMarker (World& w)
+{
+    auto* props = w.getPropertiesFile();
+    return props != nullptr ? props->getFile().getSiblingFile ("effects.playing") : juce::File();
+}
+
 void EngineController::setEffectsProcessingEnabled (bool shouldBeEnabled)
 {
+    // Written before anything can play, so that it is on the disk if a plug-in crashes the program.
+    if (world != nullptr)
+        if (const auto marker = getEffectsPlayingMarker (*world); marker != juce::File())
+            shouldBeEnabled ? (void) marker.create() : (void) marker.deleteFile();
+
     auto& rack = impl->rack;
 
     if (rack.isEnabled() == shouldBeEnabled)

@@ -44,6 +44,12 @@ public:
     void setEffectsProcessingEnabled (bool shouldBeEnabled);
     bool isEffectsProcessingEnabled() const noexcept;
 
+    /** A file beside the settings that exists exactly while effects processing is on. Found at a
+        start, it says that the last run ended while effects were playing, without a clean
+        shutdown: a plug-in may have taken the program down, and would again.
+    */
+    static juce::File getEffectsPlayingMarker (World& world);
+
     /** Adds the plug-in to the graph and to the rack at that index (out of range appends), and
         wires it in. Null when the plug-in cannot be created.
     */

@@ -11,8 +11,6 @@
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
-#include <cstdlib>
-
 namespace
 {
 juce::File testPlugins() { return qwtest::getBinaryFolder().getChildFile ("testplugins"); }
@@ -85,27 +83,6 @@ protected:
         return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
     }
 
-    /** Starts and stops the program on this test's folder in a copy of the test program, as
-        the test below does; its exit code.
-    */
-    int startElsewhere() const
-    {
-        setenv (startFolderVariable, folder.getFolder().getFullPathName().toRawUTF8(), 1);
-        juce::ChildProcess child;
-        const auto started = child.start (juce::StringArray{ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                             "--gtest_filter=StoredPluginCrashTest.DISABLED_StartAndStopOnTheGivenFolder",
-                                                             "--gtest_also_run_disabled_tests" });
-        unsetenv (startFolderVariable);
-
-        if (! started)
-            return -1;
-
-        child.readAllProcessOutput();
-        return child.waitForProcessToFinish (120000) ? (int) child.getExitCode() : -1;
-    }
-
-    static constexpr const char* startFolderVariable = "QUENWAVE_TEST_START_FOLDER";
-
     bool graphHolds (juce::uint32 nodeId) const { return world->audioEngine()->getRootGraphProcessor().getNodeForId (nodeId) != nullptr; }
 
     juce::StringArray warnings;
@@ -137,7 +114,7 @@ TEST_F (StoredPluginCrashTest, AStartAfterACrashLeavesThePluginOutAndSaysSoOnce)
     }
 
     // The first start goes down with the plug-in, in a process of its own.
-    EXPECT_NE (startElsewhere(), 0);
+    EXPECT_NE (runOnThisFolderElsewhere ("StoredPluginCrashTest.DISABLED_StartAndStopOnTheGivenFolder"), 0);
 
     const auto marker = folder.getChildFile ("loading.pedal");
     ASSERT_TRUE (marker.existsAsFile()) << "the crash leaves the name of the plug-in behind";
@@ -190,16 +167,14 @@ TEST_F (StoredPluginCrashTest, StoredPluginsAreCreatedOncePerStart)
     stop();
 }
 
-// Run by startElsewhere() only.
+// Run by the test above only, in a process of its own.
 TEST_F (StoredPluginCrashTest, DISABLED_StartAndStopOnTheGivenFolder)
 {
-    const auto* path = std::getenv (startFolderVariable);
+    juce::PropertiesFile::Options options;
 
-    if (path == nullptr)
+    if (! useFolderOfTheRunningTest (options))
         GTEST_SKIP() << "started by another test";
 
-    auto options = Settings::defaultOptions();
-    options.folderName = path;
     World world (options);
     ApplicationController application (world);
     application.initialize();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 /** A world and an application controller whose properties file and data folders live in a temporary folder. */
 class AppFixture : public ::testing::Test
 {
@@ -65,6 +67,42 @@ protected:
         juce::PropertiesFile file (propertiesFile(), settingsOptions());
         file.setValue (key, xmlText);
         ASSERT_TRUE (file.save());
+    }
+
+    /** The environment variable that tells a test run by runOnThisFolderElsewhere which
+        settings folder to use.
+    */
+    static constexpr const char* elsewhereFolderVariable = "QUENWAVE_TEST_START_FOLDER";
+
+    /** Runs one (disabled) test of this program in a process of its own, on this test's folder,
+        for steps that may take the process down; its exit code, -1 if it did not end.
+    */
+    int runOnThisFolderElsewhere (const juce::String& testName) const
+    {
+        setenv (elsewhereFolderVariable, folder.getFolder().getFullPathName().toRawUTF8(), 1);
+        juce::ChildProcess child;
+        const auto started = child.start (juce::StringArray{ juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                             "--gtest_filter=" + testName, "--gtest_also_run_disabled_tests" });
+        unsetenv (elsewhereFolderVariable);
+
+        if (! started)
+            return -1;
+
+        child.readAllProcessOutput();
+        return child.waitForProcessToFinish (120000) ? (int) child.getExitCode() : -1;
+    }
+
+    /** In a test run by runOnThisFolderElsewhere: the settings of the test that runs it. */
+    static bool useFolderOfTheRunningTest (juce::PropertiesFile::Options& options)
+    {
+        const auto* path = std::getenv (elsewhereFolderVariable);
+
+        if (path == nullptr)
+            return false;
+
+        options = Settings::defaultOptions();
+        options.folderName = path;
+        return true;
     }
 
     qwtest::TemporaryFolder folder;
