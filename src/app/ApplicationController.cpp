@@ -522,15 +522,17 @@ bool ApplicationController::perform (const InvocationInfo& info)
         // Each a window of its own, as many as the user opens.
         case Commands::showCueList:
         case Commands::showGlobalSnapshots:
+        case Commands::showGraphEditor:
             if (windowFactory != nullptr)
                 if (auto* window = windowManager->presentWindow (windowFactory->createWindowForCommand (info.commandID, *this), WindowManager::plainWindow))
                     window->stabilizeContent();
 
             return true;
 
-        // Their windows come with the plug-in host; until then they do nothing.
-        case Commands::showGraphEditor:
         case Commands::showPreferences:
+            if (windowFactory != nullptr)
+                windowManager->presentDialog (windowFactory->createDialogForCommand (info.commandID, *this));
+
             return true;
 
         case Commands::newProject:

@@ -36,7 +36,7 @@ public:
         /** The control-panel window, not yet on the screen. */
         virtual std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController& controller) = 0;
 
-        /** Another kind of window (the plug-in host, the patch bay), not yet on the screen; null
+        /** Another kind of window (the plug-in host), not yet on the screen; null
             for a kind the program does not show.
         */
         virtual std::unique_ptr<WindowManager::Window> createWindow (int windowType, ApplicationController& controller)
@@ -45,10 +45,20 @@ public:
             return nullptr;
         }
 
-        /** A new plain window that a command shows (the cue list, the global snapshots), not yet
+        /** A new plain window that a command shows (the cue list, the global snapshots, the graph
+            editor), not yet
             on the screen; null for a command that shows none.
         */
         virtual std::unique_ptr<WindowManager::Window> createWindowForCommand (juce::CommandID command, ApplicationController& controller)
+        {
+            juce::ignoreUnused (command, controller);
+            return nullptr;
+        }
+
+        /** The content of a dialog that a command shows (the settings); null for a command that
+            shows none.
+        */
+        virtual std::unique_ptr<juce::Component> createDialogForCommand (juce::CommandID command, ApplicationController& controller)
         {
             juce::ignoreUnused (command, controller);
             return nullptr;

@@ -285,12 +285,13 @@ TEST_F (WindowFactoryTest, TheHostCommandsOpenTheFactorysWindowsOnceAndTheHooksF
     EXPECT_TRUE (controller->getEngineController()->isEffectsProcessingEnabled());
     EXPECT_EQ (2, controller->getWindowManager()->getNumWindows());
 
-    // The cue list and the snapshots: a new plain window every time.
-    for (auto command : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList })
+    // The cue list, the snapshots and the graph editor: a new plain window every time.
+    for (auto command : { Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList, Commands::showGraphEditor })
         EXPECT_TRUE (commands->invokeDirectly (command, false));
 
-    EXPECT_EQ (juce::Array<int> ({ Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList }), factory.commandWindows);
-    EXPECT_EQ (5, controller->getWindowManager()->getNumWindows());
+    EXPECT_EQ (juce::Array<int> ({ Commands::showCueList, Commands::showGlobalSnapshots, Commands::showCueList, Commands::showGraphEditor }),
+               factory.commandWindows);
+    EXPECT_EQ (6, controller->getWindowManager()->getNumWindows());
 
     controller->shutdown();
     EXPECT_EQ (1, factory.pluginWindowsClosed) << "plug-in windows go before the engine";
