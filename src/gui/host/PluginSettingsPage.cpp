@@ -1,0 +1,31 @@
+#include "gui/host/PluginSettingsPage.h"
+
+#include "app/World.h"
+#include "engine/plugins/PluginManager.h"
+
+namespace
+{
+std::unique_ptr<juce::PluginListComponent> createList (World& world)
+{
+    auto* properties = world.getPropertiesFile();
+
+    // The host's plug-in manager's pedal: a scan started here that takes the program down is
+    // named at the next opening of either. The scanner writes the file when it needs it.
+    const auto pedal = properties != nullptr ? properties->getFile().getSiblingFile ("deadman.pedal") : juce::File();
+
+    // Files are scanned by the list's own scanner, which the program installs at start-up.
+    return std::make_unique<juce::PluginListComponent> (world.getPlugins().formats(), world.getPlugins().availablePlugins(),
+                                                        pedal, properties, false);
+}
+} // namespace
+
+PluginSettingsPage::PluginSettingsPage (World& world)
+    : list (createList (world))
+{
+    addAndMakeVisible (*list);
+    setSize (300, 400);
+}
+
+PluginSettingsPage::~PluginSettingsPage() = default;
+
+void PluginSettingsPage::resized() { list->setBounds (getLocalBounds()); }
