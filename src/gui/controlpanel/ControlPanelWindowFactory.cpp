@@ -6,6 +6,7 @@
 #include "gui/host/GlobalSnapshotsWindow.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
+#include "gui/host/SettingsComponent.h"
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 
@@ -52,6 +53,15 @@ std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindowFo
         default:
             return nullptr;
     }
+}
+
+std::unique_ptr<juce::Component> ControlPanelWindowFactory::createDialogForCommand (juce::CommandID command,
+                                                                                    ApplicationController& controller)
+{
+    if (command == Commands::showPreferences)
+        return std::make_unique<SettingsComponent> (controller.getWorld());
+
+    return nullptr;
 }
 
 void ControlPanelWindowFactory::attach (ApplicationController& controller)

@@ -15,6 +15,7 @@ public:
     std::unique_ptr<WindowManager::Window> createMainWindow (ApplicationController& controller) override;
     std::unique_ptr<WindowManager::Window> createWindow (int windowType, ApplicationController& controller) override;
     std::unique_ptr<WindowManager::Window> createWindowForCommand (juce::CommandID command, ApplicationController& controller) override;
+    std::unique_ptr<juce::Component> createDialogForCommand (juce::CommandID command, ApplicationController& controller) override;
     void attach (ApplicationController& controller) override;
     void detach (ApplicationController& controller) override;
 };

@@ -42,11 +42,12 @@ juce::PopupMenu PluginHostMenu::getMenuForIndex (int topLevelMenuIndex, const ju
             menu.addItem (patchBayItem, "Patch Bay");
             menu.addItem (deviceManagerItem, "Device Manager");
 
-            // The cue list has no other way in from the screen.
+            // The cue list and the graph editor have no other way in from the screen.
             if (auto* commands = controller.getCommandManager())
             {
                 menu.addSeparator();
                 menu.addCommandItem (commands, Commands::showCueList);
+                menu.addCommandItem (commands, Commands::showGraphEditor);
             }
 
             break;
@@ -58,6 +59,11 @@ juce::PopupMenu PluginHostMenu::getMenuForIndex (int topLevelMenuIndex, const ju
             menu.addItem (scanPluginsItem, "Scan Plugins");
             menu.addItem (addPluginItem, "Add VST");
             menu.addSeparator();
+
+            // Nor has the settings dialog.
+            if (auto* commands = controller.getCommandManager())
+                menu.addCommandItem (commands, Commands::showPreferences);
+
             menu.addItem (gettingStartedItem, "Getting started guide");
             break;
 

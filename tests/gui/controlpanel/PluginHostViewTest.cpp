@@ -230,15 +230,23 @@ TEST_F (PluginHostView_, MenusAndToolbarShowAndHideWhatTheyName)
     auto& menu = menubar().getMenu();
     EXPECT_EQ (juce::StringArray ({ "Project", "View", "Options" }), menu.getMenuBarNames());
 
-    // The cue list is reached from the view menu, through its command.
-    juce::StringArray viewItems;
-    const auto viewMenu = menu.getMenuForIndex (1, "View");
+    // The cue list, the graph editor and the settings are reached from these menus, through their commands.
+    const auto itemsOf = [&] (int index)
+    {
+        juce::StringArray items;
+        const auto popup = menu.getMenuForIndex (index, menu.getMenuBarNames()[index]);
 
-    for (juce::PopupMenu::MenuItemIterator it (viewMenu); it.next();)
-        if (! it.getItem().isSeparator)
-            viewItems.add (it.getItem().text);
+        for (juce::PopupMenu::MenuItemIterator it (popup); it.next();)
+            if (! it.getItem().isSeparator)
+                items.add (it.getItem().text);
 
-    EXPECT_EQ (juce::StringArray ({ "Plugin Manager", "Effects Rack", "Global Snapshots", "Patch Bay", "Device Manager", "Cue List" }), viewItems);
+        return items;
+    };
+
+    EXPECT_EQ (juce::StringArray ({ "Plugin Manager", "Effects Rack", "Global Snapshots", "Patch Bay", "Device Manager", "Cue List", "Audio Graph" }),
+               itemsOf (1));
+    EXPECT_EQ (juce::StringArray ({ "Reset Window", "Close All Plugins", "Scan Plugins", "Add VST", "Preferences", "Getting started guide" }),
+               itemsOf (2));
 
     const auto viewState = [&]
     { return host()->createState().getChildWithName (Tags::view).toXmlString(); };
