@@ -3,6 +3,8 @@
 #include "app/CommandManager.h"
 #include "app/ExternalRequests.h"
 #include "app/World.h"
+#include "engine/plugins/OutOfProcessScanner.h"
+#include "engine/plugins/PluginManager.h"
 
 QuenwaveApplication::QuenwaveApplication() = default;
 
@@ -48,6 +50,10 @@ void QuenwaveApplication::initializeWorld()
 {
     world = std::make_unique<World>();
     world->restorePersistentSettings();
+
+    // Every scan, from the plug-in manager or the settings, loads the files in a child process
+    // (this program started again), so a broken plug-in cannot take the program down.
+    OutOfProcessScanner::install (world->getPlugins().availablePlugins(), world->getPropertiesFile());
 
     controller = std::make_unique<ApplicationController> (*world, std::move (windowFactory));
     controller->initialize();

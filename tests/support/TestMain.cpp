@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ChildProcessEntry.h"
 #include "VirtualDisplay.h"
 
 #include <cstdlib>
 
 int main (int argc, char** argv)
 {
+    // A test may start this program again as a child process, in the home it runs in; such a
+    // run runs no tests.
+    if (const auto exitCode = qwtest::ChildProcessEntry::runIfAsked (argc, argv))
+        return *exitCode;
+
     // Nothing a test does may touch the real home folder: whatever escapes a test's own
     // seams lands in a throw-away home instead.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
