@@ -3,6 +3,7 @@
 #include "app/ApplicationController.h"
 #include "app/World.h"
 #include "engine/plugins/PluginManager.h"
+#include "gui/host/PluginManagerComponent.h"
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 
@@ -24,8 +25,8 @@ std::unique_ptr<juce::Component> createManager (ApplicationController& controlle
     if (pedal != juce::File() && ! pedal.existsAsFile())
         pedal.create();
 
-    return std::make_unique<juce::PluginListComponent> (world.getPlugins().formats(), world.getPlugins().availablePlugins(),
-                                                        pedal, properties, false);
+    return std::make_unique<PluginManagerComponent> (world.getPlugins().formats(), world.getPlugins().availablePlugins(), pedal,
+                                                     properties);
 }
 } // namespace
 
