@@ -60,10 +60,16 @@ target_compile_definitions(juce_lib PUBLIC
 # The framework's own code is not ours to warn about.
 target_compile_options(juce_lib PRIVATE -w)
 
-# The LV2 host's bundled C libraries call through function pointers of other types, which clang's
-# sanitizer (the fuzz builds) stops at; that is the framework's code, not ours.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND QUENWAVE_SANITIZE MATCHES "undefined")
+# The LV2 host's bundled C libraries are the framework's code, not ours, and two checks stop at
+# them: clang's (the fuzz builds) at calls through function pointers of other types, and both
+# compilers' at lilv handing qsort a null array of no elements, which happens on every save of a
+# plug-in that keeps nothing in its state.
+if(QUENWAVE_SANITIZE MATCHES "undefined")
+    set(lv2_libs_options -fno-sanitize=nonnull-attribute)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        list(APPEND lv2_libs_options -fno-sanitize=function)
+    endif()
     set_source_files_properties("${QUENWAVE_JUCE_MODULES}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp"
-        PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+        PROPERTIES COMPILE_OPTIONS "${lv2_libs_options}")
 endif()
 target_link_libraries(juce_lib PUBLIC PkgConfig::QUENWAVE_SYSLIBS Threads::Threads ${CMAKE_DL_LIBS} rt)
