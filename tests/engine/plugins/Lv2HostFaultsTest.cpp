@@ -234,3 +234,14 @@ TEST_F (Lv2HostFaults, PreparingKeepsALargeState)
     other->prepareToPlay (sampleRate, 512);
     EXPECT_TRUE (stateOf (*other) == state);
 }
+
+TEST_F (Lv2HostFaults, NamesAndAuthorsAreReadAsUtf8)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    auto* lv2 = plugintest::findFormat (*plugins, "LV2");
+    ASSERT_NE (lv2, nullptr);
+    lv2->findAllTypesForFile (found, "http://plugin.org.uk/swh-plugins/ulaw");
+    ASSERT_EQ (found.size(), 1);
+    EXPECT_EQ (found[0]->name, juce::String (juce::CharPointer_UTF8 ("\xce\xbc-Law Compressor")));
+    EXPECT_EQ (found[0]->descriptiveName, found[0]->name);
+}
