@@ -4,6 +4,7 @@
 #include "gui/controlpanel/MainWindow.h"
 #include "gui/host/CueListWindow.h"
 #include "gui/host/GlobalSnapshotsWindow.h"
+#include "gui/host/GraphEditorWindow.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/RackWindow.h"
 #include "gui/host/SettingsComponent.h"
@@ -43,6 +44,9 @@ std::unique_ptr<WindowManager::Window> ControlPanelWindowFactory::createWindowFo
     {
         case Commands::showCueList:
             return std::make_unique<CueListWindow> (controller);
+
+        case Commands::showGraphEditor:
+            return std::make_unique<GraphEditorWindow> (controller);
 
         case Commands::showGlobalSnapshots:
             if (auto* snapshots = controller.getSnapshotsController())

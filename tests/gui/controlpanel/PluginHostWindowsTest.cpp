@@ -6,6 +6,7 @@
 #include "gui/host/EffectsRackComponent.h"
 #include "gui/host/EffectsRackWidget.h"
 #include "gui/host/GlobalSnapshotsWindow.h"
+#include "gui/host/GraphEditorWindow.h"
 #include "gui/host/MDIPanel.h"
 #include "gui/host/PatchBayWidget.h"
 #include "gui/host/PluginHostView.h"
@@ -118,13 +119,15 @@ TEST_F (PluginHostWindowsTest, ThePatchCommandsShareOnePatchBayThatSeesTheRack)
     EXPECT_EQ (2, patches.getNumColumns());
 }
 
-TEST_F (PluginHostWindowsTest, TheSnapshotsAndCueListCommandsOpenTheirWindows)
+TEST_F (PluginHostWindowsTest, TheSnapshotsCueListAndGraphEditorCommandsOpenTheirWindows)
 {
     auto& windows = *controller->getWindowManager();
     ASSERT_TRUE (invoke (Commands::showGlobalSnapshots));
     ASSERT_TRUE (invoke (Commands::showCueList));
-    ASSERT_EQ (3, windows.getNumWindows());
+    ASSERT_TRUE (invoke (Commands::showGraphEditor));
+    ASSERT_EQ (4, windows.getNumWindows());
     EXPECT_NE (nullptr, dynamic_cast<GlobalSnapshotsWindow*> (windows.getWindow (1)));
     EXPECT_NE (nullptr, dynamic_cast<CueListWindow*> (windows.getWindow (2)));
-    EXPECT_TRUE (windows.getWindow (2)->isOnDesktop());
+    EXPECT_NE (nullptr, dynamic_cast<GraphEditorWindow*> (windows.getWindow (3)));
+    EXPECT_TRUE (windows.getWindow (3)->isOnDesktop());
 }
