@@ -7,6 +7,7 @@
 #include "app/EngineController.h"
 #include "app/Settings.h"
 #include "app/World.h"
+#include "engine/plugins/OutOfProcessScanner.h"
 #include "engine/plugins/PluginManager.h"
 #include "gui/controlpanel/ControlPanelWindowFactory.h"
 #include "gui/host/EffectsRackComponent.h"
@@ -77,6 +78,30 @@ void groupEffects (EffectsRackComponent& rack, int numEffects)
 }
 } // namespace
 
+static void scanEverything (World& world, const juce::File& scannerProgram, const juce::File& folder)
+{
+    auto& list = world.getPlugins().availablePlugins();
+    OutOfProcessScanner::Options options;
+    options.executable = scannerProgram;
+    OutOfProcessScanner::install (list, world.getPropertiesFile(), options);
+    const auto pedal = world.getPropertiesFile()->getFile().getSiblingFile ("deadman.pedal");
+
+    for (auto* format : world.getPlugins().formats().getFormats())
+    {
+        if (! format->canScanForPlugins())
+            continue;
+
+        auto folders = format->getDefaultLocationsToSearch();
+        folders.add (folder);
+        juce::PluginDirectoryScanner directoryScanner (list, *format, folders, true, pedal, false);
+        juce::String name;
+
+        while (directoryScanner.scanNextFile (true, name))
+        {
+        }
+    }
+}
+
 /** Runs as a standalone application, as the program does: the framework then also takes the X
     errors that a display without a window manager gives, instead of leaving them to Xlib's
     handler, which ends the process.
@@ -106,9 +131,20 @@ private:
         const bool grouped = args.contains ("--groups");
         args.removeString ("--groups");
 
+        // --scan PROGRAM FOLDER: the known plug-ins are what a scan of the formats' folders and
+        // FOLDER finds, out of process with PROGRAM as the scanner child, failures included.
+        juce::File scanner, scanFolder;
+
+        if (const auto at = args.indexOf ("--scan"); at >= 0 && at + 2 < args.size())
+        {
+            scanner = juce::File::getCurrentWorkingDirectory().getChildFile (args[at + 1]);
+            scanFolder = juce::File::getCurrentWorkingDirectory().getChildFile (args[at + 2]);
+            args.removeRange (at, 3);
+        }
+
         if (args.isEmpty())
         {
-            std::fprintf (stderr, "usage: rackstate SETTINGS_FOLDER [--groups] [PLUGIN...]\n");
+            std::fprintf (stderr, "usage: rackstate SETTINGS_FOLDER [--groups] [--scan PROGRAM FOLDER] [PLUGIN...]\n");
             return 2;
         }
 
@@ -121,6 +157,9 @@ private:
             ApplicationController controller (world, std::make_unique<ControlPanelWindowFactory>());
             controller.initialize();
             controller.run();
+            if (scanner.existsAsFile())
+                scanEverything (world, scanner, scanFolder);
+
             controller.getCommandManager()->invokeDirectly (Commands::showPluginHost, false);
             auto& engine = *controller.getEngineController();
 
