@@ -13,9 +13,13 @@ std::unique_ptr<juce::PluginListComponent> createList (World& world)
     // named at the next opening of either. The scanner writes the file when it needs it.
     const auto pedal = properties != nullptr ? properties->getFile().getSiblingFile ("deadman.pedal") : juce::File();
 
-    // Files are scanned by the list's own scanner, which the program installs at start-up.
-    return std::make_unique<juce::PluginListComponent> (world.getPlugins().formats(), world.getPlugins().availablePlugins(),
-                                                        pedal, properties, false);
+    // Files are scanned by the list's own scanner, which the program installs at start-up. It
+    // waits for a child process per file: off the message thread, so that a hung plug-in does not
+    // freeze the dialog until its time-out, and "Cancel" still answers.
+    auto list = std::make_unique<juce::PluginListComponent> (world.getPlugins().formats(), world.getPlugins().availablePlugins(),
+                                                             pedal, properties, false);
+    list->setNumberOfThreadsForScanning (1);
+    return list;
 }
 } // namespace
 
