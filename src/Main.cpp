@@ -2,6 +2,8 @@
 #include "engine/plugins/PluginScanWorker.h"
 #include "gui/controlpanel/ControlPanelWindowFactory.h"
 
+#include <cstdio>
+
 /** The program: the application with its windows. */
 class QuenwaveProgram : public QuenwaveApplication
 {
@@ -22,6 +24,23 @@ int main (int argc, char* argv[])
 
     if (const auto commandLine = arguments.joinIntoString (" "); PluginScanWorker::isWorkerCommandLine (commandLine))
         return PluginScanWorker::runChildProcess (commandLine);
+
+    // Answered on the terminal, before any window, lock or device.
+    if (arguments.contains ("--version"))
+    {
+        std::printf ("Quenwave %s\n", QuenwaveApplication::getVersion().toRawUTF8());
+        return 0;
+    }
+
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
+    {
+        std::printf ("usage: quenwave [--help] [--version]\n\n"
+                     "The control panel and plug-in host of Orvisk's USB audio interfaces. Started without\n"
+                     "arguments, it opens the control panel (or brings a running copy forward).\n\n"
+                     "  --help     this text\n"
+                     "  --version  the program's version\n");
+        return 0;
+    }
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);

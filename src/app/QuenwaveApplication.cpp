@@ -15,7 +15,8 @@ QuenwaveApplication::QuenwaveApplication (std::unique_ptr<ApplicationController:
 QuenwaveApplication::~QuenwaveApplication() = default;
 
 const juce::String QuenwaveApplication::getApplicationName() { return "Quenwave"; }
-const juce::String QuenwaveApplication::getApplicationVersion() { return "2.0.23"; }
+juce::String QuenwaveApplication::getVersion() { return "2.0.23"; }
+const juce::String QuenwaveApplication::getApplicationVersion() { return getVersion(); }
 
 bool QuenwaveApplication::moreThanOneInstanceAllowed()
 {

@@ -19,6 +19,9 @@ public:
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
+
+    /** The program's version, also before any application object exists. */
+    static juce::String getVersion();
     bool moreThanOneInstanceAllowed() override;
 
     void initialise (const juce::String& commandLine) override;

@@ -3,6 +3,7 @@
 // its own in which a temporary folder stands in for /var.
 
 #include "TestSupport.h"
+#include "app/QuenwaveApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -331,4 +332,37 @@ TEST (Program, ClosingTheControlPanelQuitsAndTheNextStartPutsItBack)
         program.terminate();
         EXPECT_EQ (0, program.waitForExit (20000));
     }
+}
+
+TEST (Program, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
+{
+    const auto program = qwtest::getBinaryFolder().getChildFile ("src/Quenwave").getFullPathName();
+
+    // No display at all: a window would fail to open, a text does not need one.
+    const juce::String display (std::getenv ("DISPLAY") != nullptr ? std::getenv ("DISPLAY") : "");
+    unsetenv ("DISPLAY");
+
+    struct Case
+    {
+        const char* argument;
+        juce::String start;
+    };
+
+    const Case cases[] = {
+        { "--version", "Quenwave " + QuenwaveApplication::getVersion() + "\n" },
+        { "--help", "usage: quenwave [--help] [--version]\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray { program, c.argument }, juce::ChildProcess::wantStdOut)) << c.argument;
+        const auto output = child.readAllProcessOutput();
+        ASSERT_TRUE (child.waitForProcessToFinish (10000)) << c.argument;
+        EXPECT_EQ (0u, child.getExitCode()) << c.argument;
+        EXPECT_TRUE (output.startsWith (c.start)) << c.argument << ": " << output;
+    }
+
+    if (display.isNotEmpty())
+        setenv ("DISPLAY", display.toRawUTF8(), 1);
 }

@@ -183,12 +183,12 @@ std::optional<SimulatorOptions> SimulatorOptions::parse (const std::vector<std::
 
 const char* SimulatorOptions::getUsage()
 {
-    return "usage: usbsim [--device SPEC]... [--log FILE] [--control SOCKET] [--no-audio] -- COMMAND [ARGUMENT]...\n"
+    return "usage: usbsim [--device DEVICE]... [--log FILE] [--control SOCKET] [--no-audio] -- COMMAND [ARGUMENT]...\n"
            "       usbsim send CONTROL-COMMAND...\n"
            "       usbsim --list-models\n"
            "\n"
            "Runs COMMAND with emulated interfaces of the family on its USB bus and exits with its status.\n"
-           "  --device SPEC     MODEL[,name=NAME][,serial=HEX][,firmware=A.B.C.D][,usb-serial=TEXT]\n"
+           "  --device DEVICE   MODEL[,name=NAME][,serial=HEX][,firmware=A.B.C.D][,usb-serial=TEXT]\n"
            "                    [,vendor=HEX][,product=HEX][,unplugged]\n"
            "  --log FILE        append every control request to FILE, one JSON object per line\n"
            "  --control SOCKET  where to listen for control commands\n"
