@@ -1,5 +1,7 @@
 #include "control/DeviceManager.h"
 
+#include "control/JackMessages.h"
+
 struct DeviceManager::Private
 {
     AudioEngine::Ptr engine;
@@ -29,6 +31,9 @@ void DeviceManager::createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODevice
     // then JACK.
     if (auto* alsa = juce::AudioIODeviceType::createAudioIODeviceType_ALSA())
         types.add (alsa);
+
+    // Without a JACK server its library would talk to the terminal at every scan.
+    JackMessages::routeToLog();
 
     if (auto* jack = juce::AudioIODeviceType::createAudioIODeviceType_JACK())
         types.add (jack);
