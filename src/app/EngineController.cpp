@@ -271,8 +271,7 @@ bool EngineController::isEffectsProcessingEnabled() const noexcept
 
 juce::File EngineController::getEffectsPlayingMarker (World& w)
 {
-    auto* props = w.getPropertiesFile();
-    return props != nullptr ? props->getFile().getSiblingFile ("effects.playing") : juce::File();
+    return w.getFileBesideSettings ("effects.playing");
 }
 
 void EngineController::setEffectsProcessingEnabled (bool shouldBeEnabled)

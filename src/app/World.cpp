@@ -65,6 +65,13 @@ AudioEngine::Ptr World::audioEngine() const { return impl->engine; }
 DeviceManager& World::getDevices() { return *impl->devices; }
 PluginManager& World::getPlugins() { return *impl->plugins; }
 Settings& World::getSettings() { return *impl->settings; }
+
+juce::File World::getFileBesideSettings (const juce::String& fileName)
+{
+    auto* props = getPropertiesFile();
+    return props != nullptr ? props->getFile().getSiblingFile (fileName) : juce::File();
+}
+
 juce::PropertiesFile* World::getPropertiesFile() { return impl->settings->getUserSettings(); }
 
 void World::setEngine (AudioEngine::Ptr engine)

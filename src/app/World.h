@@ -26,6 +26,11 @@ public:
     /** The one file every persisted key lives in. */
     juce::PropertiesFile* getPropertiesFile();
 
+    /** A file in the folder of the properties file, where the crash markers live ("loading.pedal",
+        "effects.playing", the scanner's "deadman.pedal"); none without a properties file.
+    */
+    juce::File getFileBesideSettings (const juce::String& fileName);
+
     /** Known plug-ins and the audio device state. Called once, right after construction. The
         stored engine graph comes back with the engine controller's activation, which follows at
         once: its plug-ins are created once per start.

@@ -84,7 +84,7 @@ static void scanEverything (World& world, const juce::File& scannerProgram, cons
     OutOfProcessScanner::Options options;
     options.executable = scannerProgram;
     OutOfProcessScanner::install (list, world.getPropertiesFile(), options);
-    const auto pedal = world.getPropertiesFile()->getFile().getSiblingFile ("deadman.pedal");
+    const auto pedal = world.getFileBesideSettings ("deadman.pedal");
 
     for (auto* format : world.getPlugins().formats().getFormats())
     {

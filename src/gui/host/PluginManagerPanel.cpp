@@ -20,7 +20,7 @@ std::unique_ptr<juce::Component> createManager (ApplicationController& controlle
 
     // A scan that crashes the process leaves the culprit named in the pedal; the list puts it
     // on its failed files the next time it opens.
-    auto pedal = properties != nullptr ? properties->getFile().getSiblingFile ("deadman.pedal") : juce::File();
+    auto pedal = world.getFileBesideSettings ("deadman.pedal");
 
     if (pedal != juce::File() && ! pedal.existsAsFile())
         pedal.create();

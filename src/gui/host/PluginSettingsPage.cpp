@@ -11,7 +11,7 @@ std::unique_ptr<juce::PluginListComponent> createList (World& world)
 
     // The host's plug-in manager's pedal: a scan started here that takes the program down is
     // named at the next opening of either. The scanner writes the file when it needs it.
-    const auto pedal = properties != nullptr ? properties->getFile().getSiblingFile ("deadman.pedal") : juce::File();
+    const auto pedal = world.getFileBesideSettings ("deadman.pedal");
 
     // Files are scanned by the list's own scanner, which the program installs at start-up. It
     // waits for a child process per file: off the message thread, so that a hung plug-in does not
