@@ -1,7 +1,10 @@
 // lookgen: draws every picture of the program and writes it as a PNG file at twice its display
-// size, plus the icon paths, into one folder that the resources library embeds.
+// size, plus the icon paths, into one folder that the resources library embeds. With --app-icons
+// it draws the application's icon instead, as a hicolor icon theme tree for installing.
 //   lookgen --fonts FOLDER_WITH_ROBOTO --out FOLDER
+//   lookgen --app-icons FOLDER
 
+#include "AppIcon.h"
 #include "IconShapes.h"
 #include "PictureCatalogue.h"
 
@@ -45,8 +48,46 @@ bool writeIcons (const juce::File& file)
     return file.replaceWithData (out.getData(), out.getDataSize());
 }
 
+/** FOLDER/hicolor/NxN/apps/quenwave.png at the sizes desktops ask for, and the scalable SVG. */
+int writeAppIcons (const juce::File& folder)
+{
+    const auto theme = folder.getChildFile ("hicolor");
+
+    for (int pixels : { 16, 24, 32, 48, 64, 128, 256 })
+    {
+        const auto apps = theme.getChildFile (juce::String (pixels) + "x" + juce::String (pixels)).getChildFile ("apps");
+
+        if (! apps.createDirectory() || ! writePng (AppIcon::render (pixels), apps.getChildFile ("quenwave.png")))
+        {
+            std::cerr << "lookgen: cannot write the " << pixels << " pixel icon in " << apps.getFullPathName() << "\n";
+            return 1;
+        }
+    }
+
+    const auto scalable = theme.getChildFile ("scalable").getChildFile ("apps");
+
+    if (! scalable.createDirectory() || ! scalable.getChildFile ("quenwave.svg").replaceWithText (AppIcon::toSvg()))
+    {
+        std::cerr << "lookgen: cannot write the scalable icon in " << scalable.getFullPathName() << "\n";
+        return 1;
+    }
+
+    return 0;
+}
+
 int run (const juce::StringArray& args)
 {
+    if (const auto icons = argumentAfter (args, "--app-icons"); icons.isNotEmpty())
+    {
+        if (! juce::File::isAbsolutePath (icons))
+        {
+            std::cerr << "usage: lookgen --app-icons FOLDER (an absolute path)\n";
+            return 2;
+        }
+
+        return writeAppIcons (juce::File (icons));
+    }
+
     const juce::File fonts (argumentAfter (args, "--fonts"));
     const juce::File out (argumentAfter (args, "--out"));
 
