@@ -13,14 +13,8 @@
 #include "engine/documents/GraphDocument.h"
 #include "model/DataModel.h"
 #include "model/DataPath.h"
+#include "model/SettingsKeys.h"
 #include "model/Tags.h"
-
-namespace
-{
-    const juce::String lastProjectKey ("lastProject");
-    const juce::String rackWindowVisibleKey ("rackWindowVisible");
-    const juce::String mainWindowVisibleKey ("mainWindowVisible");
-} // namespace
 
 ApplicationController::ApplicationController (World& w, std::unique_ptr<WindowFactory> factory)
     : world (w)
@@ -100,7 +94,7 @@ void ApplicationController::mergeLastProject()
     if (props == nullptr)
         return;
 
-    const auto xml = props->getXmlValue (lastProjectKey);
+    const auto xml = props->getXmlValue (SettingsKeys::lastProject);
 
     if (xml == nullptr)
         return;
@@ -148,7 +142,7 @@ void ApplicationController::run()
 
     const bool leftPlaying = EngineController::getEffectsPlayingMarker (world).existsAsFile();
 
-    if (! leftPlaying && props != nullptr && props->getBoolValue (rackWindowVisibleKey, false))
+    if (! leftPlaying && props != nullptr && props->getBoolValue (SettingsKeys::rackWindowVisible, false))
     {
         commandManager->invokeDirectly (Commands::showPluginHost, false);
         return;
@@ -186,8 +180,8 @@ void ApplicationController::storeWindowVisibility()
 
     if (auto* props = world.getPropertiesFile())
     {
-        props->setValue (rackWindowVisibleKey, isShown (WindowManager::pluginHostWindow));
-        props->setValue (mainWindowVisibleKey, isShown (WindowManager::controlPanelWindow));
+        props->setValue (SettingsKeys::rackWindowVisible, isShown (WindowManager::pluginHostWindow));
+        props->setValue (SettingsKeys::mainWindowVisible, isShown (WindowManager::controlPanelWindow));
     }
 }
 
@@ -223,7 +217,7 @@ void ApplicationController::shutdown()
         windowManager->closeAll();
 
         if (const auto xml = project->node().createXml())
-            props->setValue (lastProjectKey, xml.get());
+            props->setValue (SettingsKeys::lastProject, xml.get());
     }
     else
     {
@@ -309,7 +303,7 @@ void ApplicationController::showControlPanel()
         window->toFront (true);
 
         if (auto* props = world.getPropertiesFile())
-            props->setValue (mainWindowVisibleKey, window->isVisible());
+            props->setValue (SettingsKeys::mainWindowVisible, window->isVisible());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "control/DeviceManager.h"
 #include "control/EngineGraph.h"
 #include "model/Device.h"
+#include "model/SettingsKeys.h"
 #include "model/Tags.h"
 
 namespace
@@ -27,7 +28,7 @@ Vornel::MatrixState defaultMatrix (int rows, int columns)
 }
 
 /** The stored matrix under the key when it has the size, else the default of that size. */
-Vornel::MatrixState storedMatrix (juce::PropertiesFile& props, const juce::String& key, int rows, int columns)
+Vornel::MatrixState storedMatrix (juce::PropertiesFile& props, const juce::Identifier& key, int rows, int columns)
 {
     Vornel::MatrixState stored;
 
@@ -209,8 +210,8 @@ void EngineController::activate()
 
         const auto ins = rack.audioIn() != nullptr ? rack.audioIn()->getNumAudioOutputs() : 0;
         const auto outs = rack.audioOut() != nullptr ? rack.audioOut()->getNumAudioInputs() : 0;
-        rack.inputMatrix = storedMatrix (*props, "engineInputMatrix", ins, 2);
-        rack.outputMatrix = storedMatrix (*props, "engineOutputMatrix", 2, outs);
+        rack.inputMatrix = storedMatrix (*props, SettingsKeys::engineInputMatrix, ins, 2);
+        rack.outputMatrix = storedMatrix (*props, SettingsKeys::engineOutputMatrix, 2, outs);
     }
 
     const auto device = owner.getCurrentDevice();
@@ -254,14 +255,15 @@ void EngineController::saveSettings()
 
     engine->writeSettings (*props);
 
-    if (const auto state = devices->createStateXml())
-        props->setValue ("deviceManagerState", state.get());
-
     if (const auto xml = impl->rack.inputMatrix.createValueTree ("matrix").createXml())
-        props->setValue ("engineInputMatrix", xml.get());
+        props->setValue (SettingsKeys::engineInputMatrix, xml.get());
 
     if (const auto xml = impl->rack.outputMatrix.createValueTree ("matrix").createXml())
-        props->setValue ("engineOutputMatrix", xml.get());
+        props->setValue (SettingsKeys::engineOutputMatrix, xml.get());
+
+    // The device manager's state is the world's to keep (it reads it at start-up), but the host's
+    // device settings must reach the file whenever the rack's settings do, not only at exit.
+    world->writePersistentSettings();
 }
 
 bool EngineController::isEffectsProcessingEnabled() const noexcept

@@ -1,11 +1,9 @@
 #include "app/Settings.h"
 #include "model/DataModel.h"
+#include "model/SettingsKeys.h"
 
 namespace
 {
-    const juce::String checkForUpdatesKey ("checkForUpdates");
-    const juce::String currentDeviceKey ("currentDevice");
-
     // The framework writes every stored value that is an element again, on one line, as it
     // reads the file, and parses every value kept as text that it writes back: neither may
     // hold XML it cannot handle.
@@ -99,24 +97,24 @@ juce::PropertiesFile* Settings::getUserSettings()
 bool Settings::checkForUpdates()
 {
     auto* file = getUserSettings();
-    return file != nullptr && file->getBoolValue (checkForUpdatesKey, false);
+    return file != nullptr && file->getBoolValue (SettingsKeys::checkForUpdates, false);
 }
 
 void Settings::setCheckForUpdates (bool shouldCheck)
 {
     if (auto* file = getUserSettings())
-        file->setValue (checkForUpdatesKey, shouldCheck);
+        file->setValue (SettingsKeys::checkForUpdates, shouldCheck);
 }
 
 juce::Uuid Settings::getCurrentDevice()
 {
     auto* file = getUserSettings();
-    const auto text = file != nullptr ? file->getValue (currentDeviceKey, {}) : juce::String();
+    const auto text = file != nullptr ? file->getValue (SettingsKeys::currentDevice, {}) : juce::String();
     return text.isEmpty() ? juce::Uuid::null() : DataModel::parseUuid (text);
 }
 
 void Settings::setCurrentDevice (const juce::Uuid& uuid)
 {
     if (auto* file = getUserSettings())
-        file->setValue (currentDeviceKey, uuid.toDashedString());
+        file->setValue (SettingsKeys::currentDevice, uuid.toDashedString());
 }

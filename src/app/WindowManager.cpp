@@ -2,11 +2,11 @@
 #include "app/ApplicationController.h"
 #include "app/BaseViewComponent.h"
 #include "app/World.h"
+#include "model/SettingsKeys.h"
 #include "model/Tags.h"
 
 namespace
 {
-const juce::String guiKey ("gui");
 const juce::Identifier positionProperty ("position");
 const juce::Identifier minimizedProperty ("minimized");
 const juce::Identifier maximizedProperty ("maximized");
@@ -231,7 +231,7 @@ void WindowManager::saveSettings (juce::PropertiesFile& settings)
     captureWindowStates();
 
     if (const auto xml = guiState.createXml())
-        settings.setValue (guiKey, xml.get());
+        settings.setValue (SettingsKeys::gui, xml.get());
 }
 
 void WindowManager::saveCurrentSettings()
@@ -242,14 +242,14 @@ void WindowManager::saveCurrentSettings()
         return;
 
     if (const auto xml = guiState.createXml())
-        settings->setValue (guiKey, xml.get());
+        settings->setValue (SettingsKeys::gui, xml.get());
 
     settings->saveIfNeeded();
 }
 
 void WindowManager::restoreSettings (juce::PropertiesFile& settings)
 {
-    if (const auto xml = settings.getXmlValue (guiKey))
+    if (const auto xml = settings.getXmlValue (SettingsKeys::gui))
     {
         const auto tree = juce::ValueTree::fromXml (*xml);
 

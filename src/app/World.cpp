@@ -3,11 +3,10 @@
 #include "control/DeviceManager.h"
 #include "control/EngineGraph.h"
 #include "engine/plugins/PluginManager.h"
+#include "model/SettingsKeys.h"
 
 namespace
 {
-    const juce::String knownPluginsKey ("knownPlugins");
-    const juce::String deviceManagerStateKey ("deviceManagerState");
     const juce::String pluginLoadMarkerName ("loading.pedal");
 } // namespace
 
@@ -87,10 +86,10 @@ void World::restorePersistentSettings()
     if (props == nullptr)
         return;
 
-    if (const auto known = props->getXmlValue (knownPluginsKey))
+    if (const auto known = props->getXmlValue (SettingsKeys::knownPlugins))
         impl->plugins->availablePlugins().recreateFromXml (*known);
 
-    const auto deviceState = props->getXmlValue (deviceManagerStateKey);
+    const auto deviceState = props->getXmlValue (SettingsKeys::deviceManagerState);
     impl->devices->initialise (2, 2, deviceState.get(), true);
 }
 
@@ -102,10 +101,10 @@ void World::writePersistentSettings()
         return;
 
     if (const auto known = impl->plugins->availablePlugins().createXml())
-        props->setValue (knownPluginsKey, known.get());
+        props->setValue (SettingsKeys::knownPlugins, known.get());
 
     if (const auto deviceState = impl->devices->createStateXml())
-        props->setValue (deviceManagerStateKey, deviceState.get());
+        props->setValue (SettingsKeys::deviceManagerState, deviceState.get());
 
     props->saveIfNeeded();
 }

@@ -4,8 +4,8 @@
 #include "control/EngineGraph.h"
 #include "control/EngineHelpers.h"
 #include "control/PluginLoadMarker.h"
+#include "model/SettingsKeys.h"
 #include "model/Slugs.h"
-#include "model/Tags.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -33,7 +33,7 @@ namespace
 void storeGraph (juce::PropertySet& settings, const juce::ValueTree& graph)
 {
     if (const auto xml = juce::XmlDocument::parse (graph.toXmlString()))
-        settings.setValue (Tags::engineGraph.toString(), xml.get());
+        settings.setValue (SettingsKeys::engineGraph, xml.get());
 }
 } // namespace
 
@@ -90,12 +90,12 @@ juce::ValueTree AudioEngine::createSnapshotDataForNode (const GraphNode& node)
 
 void AudioEngine::restoreSettings (juce::PropertySet& settings, PluginManager& plugins)
 {
-    if (! settings.containsKey (Tags::engineGraph.toString()))
+    if (! settings.containsKey (SettingsKeys::engineGraph))
         return;
 
     juce::ValueTree graph;
 
-    if (const auto xml = settings.getXmlValue (Tags::engineGraph.toString()))
+    if (const auto xml = settings.getXmlValue (SettingsKeys::engineGraph))
         graph = juce::ValueTree::fromXml (*xml);
 
     if (impl->marker != nullptr)

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** The application's own tree types, property names and settings keys; each one's text is its name. */
+/** The application's own tree types and property names; each one's text is its name. */
 namespace Tags
 {
     inline const juce::Identifier arc { "arc" };
@@ -21,7 +21,6 @@ namespace Tags
     inline const juce::Identifier driverUuid { "driverUuid" };
     inline const juce::Identifier drivers { "drivers" };
     inline const juce::Identifier effectsRack { "effectsRack" };
-    inline const juce::Identifier engineGraph { "engineGraph" };
     inline const juce::Identifier forbidSampleRateChange { "forbidSampleRateChange" };
     inline const juce::Identifier gain { "gain" };
     inline const juce::Identifier globalSnapshots { "globalSnapshots" };

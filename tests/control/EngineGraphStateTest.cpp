@@ -8,7 +8,6 @@
 #include "engine/graph/AudioGraphIOProcessor.h"
 #include "engine/plugins/PluginManager.h"
 #include "model/Slugs.h"
-#include "model/Tags.h"
 
 #include "TestSupport.h"
 
@@ -320,7 +319,7 @@ TEST_F (EngineGraphState, StoredGraphSurvivesThePropertiesFile)
     EXPECT_TRUE (restored->getRootGraphProcessor().createValueTree().isEquivalentTo (source->getRootGraphProcessor().createValueTree()));
 
     // A stored value that is not a graph leaves an empty graph; no value leaves the graph alone.
-    props.setValue (Tags::engineGraph.toString(), "<notAGraph/>");
+    props.setValue ("engineGraph", "<notAGraph/>");
     restored->restoreSettings (props, *plugins);
     EXPECT_EQ (restored->getRootGraphProcessor().getNumNodes(), 0);
 

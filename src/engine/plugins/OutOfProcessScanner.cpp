@@ -1,6 +1,7 @@
 #include "engine/plugins/OutOfProcessScanner.h"
 
 #include "engine/plugins/PluginScanWorker.h"
+#include "model/SettingsKeys.h"
 
 #include <cerrno>
 #include <csignal>
@@ -177,7 +178,7 @@ void OutOfProcessScanner::install (juce::KnownPluginList& list, juce::Properties
     if (options.searchPathFor == nullptr && properties != nullptr)
         options.searchPathFor = [properties] (juce::AudioPluginFormat& format)
         {
-            return juce::FileSearchPath (properties->getValue ("lastPluginScanPath_" + format.getName(),
+            return juce::FileSearchPath (properties->getValue (SettingsKeys::lastPluginScanPath (format.getName()),
                                                                format.getDefaultLocationsToSearch().toString()));
         };
 

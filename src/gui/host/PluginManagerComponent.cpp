@@ -6,11 +6,10 @@
 #include "gui/look/MediumButton.h"
 #include "gui/look/Resources.h"
 #include "gui/look/ViewHelpers.h"
+#include "model/SettingsKeys.h"
 
 namespace
 {
-const juce::String lastScanPathPrefix ("lastPluginScanPath_");
-
 juce::FileSearchPath getLastSearchPath (juce::PropertiesFile* properties, juce::AudioPluginFormat& format)
 {
     const auto defaults = format.getDefaultLocationsToSearch();
@@ -18,16 +17,16 @@ juce::FileSearchPath getLastSearchPath (juce::PropertiesFile* properties, juce::
     if (properties == nullptr)
         return defaults;
 
-    const auto stored = properties->getValue (lastScanPathPrefix + format.getName()).trim();
+    const auto stored = properties->getValue (SettingsKeys::lastPluginScanPath (format.getName())).trim();
     return stored.isEmpty() ? defaults : juce::FileSearchPath (stored);
 }
 
 void setLastSearchPath (juce::PropertiesFile& properties, juce::AudioPluginFormat& format, const juce::FileSearchPath& path)
 {
     if (path.getNumPaths() == 0)
-        properties.removeValue (lastScanPathPrefix + format.getName());
+        properties.removeValue (SettingsKeys::lastPluginScanPath (format.getName()));
     else
-        properties.setValue (lastScanPathPrefix + format.getName(), path.toString());
+        properties.setValue (SettingsKeys::lastPluginScanPath (format.getName()), path.toString());
 }
 
 /** A folder that holds much besides plug-ins: scanning it is slow and loads unsuitable files. */
