@@ -5,6 +5,7 @@
 #include "app/World.h"
 #include "engine/plugins/OutOfProcessScanner.h"
 #include "engine/plugins/PluginManager.h"
+#include "model/Driver.h"
 
 QuenwaveApplication::QuenwaveApplication() = default;
 
@@ -15,7 +16,7 @@ QuenwaveApplication::QuenwaveApplication (std::unique_ptr<ApplicationController:
 QuenwaveApplication::~QuenwaveApplication() = default;
 
 const juce::String QuenwaveApplication::getApplicationName() { return "Quenwave"; }
-juce::String QuenwaveApplication::getVersion() { return "2.0.23"; }
+juce::String QuenwaveApplication::getVersion() { return Driver::applicationVersion; }
 const juce::String QuenwaveApplication::getApplicationVersion() { return getVersion(); }
 
 bool QuenwaveApplication::moreThanOneInstanceAllowed()

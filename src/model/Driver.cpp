@@ -4,6 +4,8 @@
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
+const juce::String Driver::applicationVersion (QUENWAVE_VERSION);
+
 Driver::Driver()
     : DataModel (Tags::driver)
 {

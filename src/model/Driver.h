@@ -33,6 +33,6 @@ public:
     /** The first device when all devices stream, else the first streaming one, else a detached default device. */
     Device getStreamingDevice() const;
 
-    /** The version of the panel that creates driver models. */
-    static inline const juce::String applicationVersion { "2.0.23" };
+    /** The version of the panel that creates driver models: the program's version, as the build names it. */
+    static const juce::String applicationVersion;
 };

@@ -5,9 +5,7 @@
 #include "device/TarvexModels.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
-
-// The helper lives with the USB tests; this program needs the same one.
-#include "../device/usb/SimulatedUsb.cpp"
+#include "SimulatedUsb.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,6 @@
 // its own in which a temporary folder stands in for /var.
 
 #include "TestSupport.h"
-#include "app/QuenwaveApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -349,7 +348,7 @@ TEST (Program, HelpAndVersionAnswerOnTheTerminalWithoutAWindow)
     };
 
     const Case cases[] = {
-        { "--version", "Quenwave " + QuenwaveApplication::getVersion() + "\n" },
+        { "--version", "Quenwave " + qwtest::getProjectVersion() + "\n" },
         { "--help", "usage: quenwave [--help] [--version]\n" },
     };
 

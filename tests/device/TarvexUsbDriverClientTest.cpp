@@ -1,11 +1,11 @@
 #include "AttachedInterfaces.h"
+#include "SimulatedUsb.h"
 #include "TestSupport.h"
 #include "device/TarvexUsbDriverClient.h"
 #include "model/DataPath.h"
 #include "model/Driver.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
-#include "usb/SimulatedUsb.h"
 
 #include <gtest/gtest.h>
 

@@ -50,7 +50,7 @@ TEST (Driver, FreshDriverDefaults)
     EXPECT_TRUE (tree["sampleRate"].isDouble());
     EXPECT_DOUBLE_EQ (44100.0, driver.getSampleRate());
     EXPECT_FALSE ((bool) tree["streaming"]);
-    EXPECT_EQ (juce::String ("2.0.23"), driver.getInterfaceVersion());
+    EXPECT_EQ (qwtest::getProjectVersion(), driver.getInterfaceVersion());
     EXPECT_EQ (0, tree.getChildWithName (Tags::matrix).getNumChildren());
     EXPECT_EQ (0, driver.getDevicesValueTree().getNumChildren());
     EXPECT_EQ (juce::String ("0.0.0"), driver.getVersion());

@@ -63,4 +63,5 @@ namespace qwtest
 
     juce::File getSourceFolder() { return juce::File (QUENWAVE_SOURCE_DIR); }
     juce::File getBinaryFolder() { return juce::File (QUENWAVE_BINARY_DIR); }
+    juce::String getProjectVersion() { return QUENWAVE_VERSION; }
 } // namespace qwtest

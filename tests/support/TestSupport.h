@@ -43,4 +43,7 @@ namespace qwtest
     /** The source tree and the build tree of the project (for fixtures and built tools). */
     juce::File getSourceFolder();
     juce::File getBinaryFolder();
+
+    /** The version the build gives the program (the project's), to check what the program says against. */
+    juce::String getProjectVersion();
 } // namespace qwtest

@@ -1,4 +1,3 @@
-#include "WindowedProgramFixture.h"
 #include "app/DevicesController.h"
 #include "control/DeviceManager.h"
 #include "device/TarvexModels.h"
@@ -8,12 +7,11 @@
 #include "gui/controlpanel/SettingsControlPanelPage.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
+#include "SimulatedUsb.h"
+#include "WindowedProgramFixture.h"
 
 #include <algorithm>
 #include <limits>
-
-// The helper lives with the USB tests; this program needs the same one.
-#include "../../device/usb/SimulatedUsb.cpp"
 
 // The program's controllers and its control-panel window on the virtual display, with the real
 // libusb and a simulated interface that the test plugs in and pulls out. Screenshots of each

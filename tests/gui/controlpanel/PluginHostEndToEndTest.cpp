@@ -1,6 +1,6 @@
-#include "../../device/usb/SimulatedUsb.h"
-#include "../host/HostMouse.h"
+#include "HostMouse.h"
 #include "RackTestSupport.h"
+#include "SimulatedUsb.h"
 #include "WindowedProgramFixture.h"
 #include "app/CommandManager.h"
 #include "app/EngineController.h"

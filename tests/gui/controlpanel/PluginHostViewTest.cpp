@@ -1,4 +1,4 @@
-#include "../host/HostMouse.h"
+#include "HostMouse.h"
 #include "RackTestSupport.h"
 #include "WindowedProgramFixture.h"
 #include "app/CommandManager.h"

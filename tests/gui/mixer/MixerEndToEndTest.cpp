@@ -1,4 +1,3 @@
-#include "../controlpanel/WindowedProgramFixture.h"
 #include "app/EngineController.h"
 #include "device/TarvexModels.h"
 #include "gui/mixer/HardwareInputsQuadrant.h"
@@ -10,9 +9,8 @@
 #include "model/Device.h"
 #include "model/Driver.h"
 #include "model/Tags.h"
-
-// The helper lives with the USB tests; this program needs the same one.
-#include "../../device/usb/SimulatedUsb.cpp"
+#include "SimulatedUsb.h"
+#include "WindowedProgramFixture.h"
 
 // The program with its control panel on the virtual display, the real controllers, the real
 // libusb and a simulated interface: what reaches the interface when the mixer page is worked
