@@ -22,16 +22,17 @@ public:
     /** With the rack switched on, the root graph keeps a stereo size (no audio device is opened),
         so that the racks an input stores get connections, and the rack starts empty. With a model
         of 0 or more, an interface of that model is attached through the devices controller, as an
-        arrival does (it waits for the audio driver).
+        arrival does (it waits for the audio driver). With a window factory, the program has its
+        windows (the control panel opens at start-up), which needs a display.
     */
-    FuzzProgram (bool rackSwitchedOn, int modelId)
+    FuzzProgram (bool rackSwitchedOn, int modelId, std::unique_ptr<ApplicationController::WindowFactory> windows = nullptr)
     {
         const auto quiet = [] (const juce::String&, const juce::String&) {};
 
         options.folderName = FuzzEnvironment::get().getFolder().getFullPathName();
         world = std::make_unique<World> (options);
         world->restorePersistentSettings();
-        controller = std::make_unique<ApplicationController> (*world);
+        controller = std::make_unique<ApplicationController> (*world, std::move (windows));
         controller->initialize();
 
         if (rackSwitchedOn)
