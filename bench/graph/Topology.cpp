@@ -71,7 +71,7 @@ Topology Topology::sparseTree (int n, int seed)
     // Each node hangs off one of the eight before it: chains that branch now and then, the way
     // racks of effects grow.
     for (int i = 0; i < n; ++i)
-        t.sources.push_back (i == 0 ? std::vector<int> {} : std::vector<int> { i - 1 - (int) (random() % (unsigned) std::min (i, 8)) });
+        t.sources.push_back (i == 0 ? std::vector<int>{} : std::vector<int>{ i - 1 - (int) (random() % (unsigned) std::min (i, 8)) });
 
     return t;
 }

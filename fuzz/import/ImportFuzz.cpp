@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto rate = driver.getSampleRate();
     FuzzEnvironment::check (rate == rateBefore || (std::isfinite (rate) && rate > 0), "a sample rate that is none");
     FuzzEnvironment::check (driver.getBufferSize() == bufferBefore || driver.getBufferSize() > 0, "a buffer size that is none");
-    FuzzEnvironment::check ((int) device.getChildWithName (Tags::matrix)[Tags::numRows] == (int) matrixBefore[Tags::numRows]
-                                && (int) device.getChildWithName (Tags::matrix)[Tags::numColumns] == (int) matrixBefore[Tags::numColumns],
+    FuzzEnvironment::check ((int) device.getChildWithName (Tags::matrix)[Tags::numRows] == (int) matrixBefore[Tags::numRows] && (int) device.getChildWithName (Tags::matrix)[Tags::numColumns] == (int) matrixBefore[Tags::numColumns],
                             "a matrix of another size than the interface's");
     FuzzEnvironment::check (numChildren (device, Tags::pins) == pinsBefore, "pins of another count than the interface's");
 

@@ -14,8 +14,7 @@ void checkMatrixFrom (const juce::ValueTree& tree)
     Vornel::MatrixState matrix;
     matrix.restoreFromValueTree (tree);
 
-    FuzzEnvironment::check (matrix.getNumRows() >= 0 && matrix.getNumRows() <= Vornel::MatrixState::maxDimension
-                                && matrix.getNumColumns() >= 0 && matrix.getNumColumns() <= Vornel::MatrixState::maxDimension,
+    FuzzEnvironment::check (matrix.getNumRows() >= 0 && matrix.getNumRows() <= Vornel::MatrixState::maxDimension && matrix.getNumColumns() >= 0 && matrix.getNumColumns() <= Vornel::MatrixState::maxDimension,
                             "a matrix outside its bounds");
     FuzzEnvironment::check (matrix.getBits().getHighestBit() < matrix.getNumRows() * matrix.getNumColumns(),
                             "a switch outside the grid");

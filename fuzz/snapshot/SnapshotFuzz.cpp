@@ -29,7 +29,7 @@ struct Program : FuzzProgram
         }
     }
 
-    Snapshot pristine { SnapshotType::global };
+    Snapshot pristine{ SnapshotType::global };
 };
 } // namespace
 

@@ -25,7 +25,8 @@ FuzzEnvironment& FuzzEnvironment::get()
     static auto* environment = []
     {
         auto* made = new FuzzEnvironment();
-        std::atexit ([] { get().getFolder().deleteRecursively(); });
+        std::atexit ([]
+                     { get().getFolder().deleteRecursively(); });
         return made;
     }();
 

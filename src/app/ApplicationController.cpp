@@ -166,8 +166,7 @@ void ApplicationController::reportPluginsLeftOut()
         return;
 
     showWarning ("Plug-in left out",
-                 "The program stopped while it was loading \"" + names.joinIntoString ("\", \"")
-                     + "\" at the last start. It has been left out of the rack.");
+                 "The program stopped while it was loading \"" + names.joinIntoString ("\", \"") + "\" at the last start. It has been left out of the rack.");
 }
 
 void ApplicationController::storeWindowVisibility()

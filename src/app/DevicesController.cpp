@@ -17,49 +17,49 @@
 
 namespace
 {
-    const juce::String importTitle ("Settings Import");
+const juce::String importTitle ("Settings Import");
 
-    int readLittleEndian16 (const unsigned char* bytes)
-    {
-        return bytes[0] | (bytes[1] << 8);
-    }
+int readLittleEndian16 (const unsigned char* bytes)
+{
+    return bytes[0] | (bytes[1] << 8);
+}
 
-    /** The driver tree a tree of the drivers' subtree belongs to, or an invalid tree. */
-    juce::ValueTree findDriverTree (const juce::ValueTree& tree)
-    {
-        if (tree.hasType (Tags::driver))
-            return tree;
+/** The driver tree a tree of the drivers' subtree belongs to, or an invalid tree. */
+juce::ValueTree findDriverTree (const juce::ValueTree& tree)
+{
+    if (tree.hasType (Tags::driver))
+        return tree;
 
-        if (tree.hasType (Tags::device))
-            return tree.getParent().getParent();
+    if (tree.hasType (Tags::device))
+        return tree.getParent().getParent();
 
-        if (tree.hasType (Tags::pin) || tree.hasType (Tags::arc))
-            return tree.getParent().getParent().getParent().getParent();
+    if (tree.hasType (Tags::pin) || tree.hasType (Tags::arc))
+        return tree.getParent().getParent().getParent().getParent();
 
-        return {};
-    }
+    return {};
+}
 
-    /** A client's tree lives in one drivers tree at a time. */
-    void appendDriverTree (juce::ValueTree driversTree, DriverClient& client)
-    {
-        auto tree = client.getDriverTree();
+/** A client's tree lives in one drivers tree at a time. */
+void appendDriverTree (juce::ValueTree driversTree, DriverClient& client)
+{
+    auto tree = client.getDriverTree();
 
-        if (driversTree.indexOf (tree) >= 0)
-            return;
+    if (driversTree.indexOf (tree) >= 0)
+        return;
 
-        if (auto parent = tree.getParent(); parent.isValid())
-            parent.removeChild (tree, nullptr);
+    if (auto parent = tree.getParent(); parent.isValid())
+        parent.removeChild (tree, nullptr);
 
-        driversTree.appendChild (tree, nullptr);
-    }
+    driversTree.appendChild (tree, nullptr);
+}
 
-    /** Whether a value from the model is a number within the range; text that only starts
-        with a number is none. */
-    bool isNumberIn (const juce::var& value, double low, double high)
-    {
-        const auto number = NumberText::toDouble (value, std::numeric_limits<double>::quiet_NaN());
-        return number >= low && number <= high;
-    }
+/** Whether a value from the model is a number within the range; text that only starts
+    with a number is none. */
+bool isNumberIn (const juce::var& value, double low, double high)
+{
+    const auto number = NumberText::toDouble (value, std::numeric_limits<double>::quiet_NaN());
+    return number >= low && number <= high;
+}
 } // namespace
 
 //==============================================================================
@@ -101,7 +101,8 @@ DevicesController::DevicesController (ApplicationController& o)
     , projectTree (project.node())
     , devices (o.getWorld().getDevices())
 {
-    createClients = [] (DriverClient::Array& clients) { DriverClient::createSupportedTarvexClients (clients); };
+    createClients = [] (DriverClient::Array& clients)
+    { DriverClient::createSupportedTarvexClients (clients); };
 
     showWarning = [] (const juce::String& title, const juce::String& message)
     {
@@ -127,8 +128,7 @@ DevicesController::~DevicesController()
 
 bool DevicesController::isSupportedProduct (int vendorId, int productId)
 {
-    return vendorId == TarvexModels::vendorId && productId > 0
-           && TarvexModels::findModelByProductId ((std::uint16_t) productId) != nullptr;
+    return vendorId == TarvexModels::vendorId && productId > 0 && TarvexModels::findModelByProductId ((std::uint16_t) productId) != nullptr;
 }
 
 void DevicesController::initialize()
@@ -326,8 +326,7 @@ void DevicesController::deviceAdded (UsbDevice* device)
             arrivalsInProgress.add (device);
             const juce::WeakReference<DevicesController> self (this);
 
-            for (int i = 0; i < 50 && self != nullptr && arrivalsInProgress.contains (device)
-                            && generation == activationGeneration; ++i)
+            for (int i = 0; i < 50 && self != nullptr && arrivalsInProgress.contains (device) && generation == activationGeneration; ++i)
             {
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
                 juce::Thread::sleep (20);
@@ -351,8 +350,7 @@ void DevicesController::deviceAdded (UsbDevice* device)
     {
         // The driver tree went back into the project with the activation that replaced this
         // one, or its interface is gone: nothing of this arrival may reach the project now.
-        if (active && generation != activationGeneration && client != nullptr && activeClients.contains (client.get())
-            && ! client->getDriverTree().getParent().isValid())
+        if (active && generation != activationGeneration && client != nullptr && activeClients.contains (client.get()) && ! client->getDriverTree().getParent().isValid())
             appendDriverTree (project.getDriversValueTree(), *client);
 
         device->release();
@@ -498,7 +496,8 @@ void DevicesController::handlePropertyChange (juce::ValueTree& tree, const juce:
     else if (tree.hasType (Tags::arc) && property == Tags::weight)
         client->updateConnectionWeight (tree);
     else if (isDriver && property == Tags::forbidSampleRateChange)
-        restartEngineAround ([&] { client->updateForbidSampleRate ((bool) value); });
+        restartEngineAround ([&]
+                             { client->updateForbidSampleRate ((bool) value); });
     else if (isDevice && property == Tags::spdifPassThru)
         client->updateSpdifPassThru (Device (tree, false), (bool) value);
 }

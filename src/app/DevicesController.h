@@ -18,10 +18,7 @@ class UsbDevice;
     selects its audio device, and hands every change of the drivers' trees that matters to the
     interface to the right client or to the audio device manager.
 */
-class DevicesController : public BaseController
-                        , private juce::ValueTree::Listener
-                        , private juce::AudioIODeviceType::Listener
-                        , private juce::ChangeListener
+class DevicesController : public BaseController, private juce::ValueTree::Listener, private juce::AudioIODeviceType::Listener, private juce::ChangeListener
 {
 public:
     /** Receives the USB bridge's events for the controller while it is active. */

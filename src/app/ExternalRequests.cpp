@@ -8,17 +8,17 @@
 
 namespace
 {
-    // Written by the signal handler, which may do nothing but write(2).
-    int signalPipeWriteEnd = -1;
+// Written by the signal handler, which may do nothing but write(2).
+int signalPipeWriteEnd = -1;
 
-    void handleTerminationSignal (int)
+void handleTerminationSignal (int)
+{
+    if (signalPipeWriteEnd >= 0)
     {
-        if (signalPipeWriteEnd >= 0)
-        {
-            const char byte = 't';
-            [[maybe_unused]] const auto written = ::write (signalPipeWriteEnd, &byte, 1);
-        }
+        const char byte = 't';
+        [[maybe_unused]] const auto written = ::write (signalPipeWriteEnd, &byte, 1);
     }
+}
 } // namespace
 
 juce::File ExternalRequests::getChannelFile()
@@ -38,7 +38,9 @@ ExternalRequests::ExternalRequests (std::function<void (const juce::String&)> an
 
     signalPipeWriteEnd = wakePipe[1];
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = handleTerminationSignal;
     sigemptyset (&action.sa_mask);
     ::sigaction (SIGTERM, &action, nullptr);
@@ -63,7 +65,9 @@ ExternalRequests::~ExternalRequests()
 
     stopThread (2000);
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     sigemptyset (&action.sa_mask);
     ::sigaction (SIGTERM, &action, nullptr);
@@ -129,7 +133,8 @@ void ExternalRequests::handleRequests (int fifo)
             {
                 const auto commandLine = juce::String::fromUTF8 (buffer, (int) n).trim();
                 auto callback = onAnotherInstance;
-                juce::MessageManager::callAsync ([callback, commandLine] { callback (commandLine); });
+                juce::MessageManager::callAsync ([callback, commandLine]
+                                                 { callback (commandLine); });
             }
         }
     }

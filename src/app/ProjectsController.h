@@ -10,8 +10,7 @@
     saves the current project. Watches the project tree so that the document knows when there is
     something to save.
 */
-class ProjectsController : public BaseController
-                         , private juce::ValueTree::Listener
+class ProjectsController : public BaseController, private juce::ValueTree::Listener
 {
 public:
     explicit ProjectsController (ApplicationController& owner);

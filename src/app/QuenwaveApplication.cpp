@@ -40,8 +40,10 @@ void QuenwaveApplication::initialise (const juce::String& commandLine)
     }
 
     externalRequests = std::make_unique<ExternalRequests> (
-        [this] (const juce::String& line) { anotherInstanceStarted (line); },
-        [] { juce::JUCEApplication::quit(); });
+        [this] (const juce::String& line)
+        { anotherInstanceStarted (line); },
+        []
+        { juce::JUCEApplication::quit(); });
 
     initializeWorld();
     tooltipWindow = std::make_unique<juce::TooltipWindow> (nullptr, 700);

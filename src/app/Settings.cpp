@@ -4,38 +4,38 @@
 
 namespace
 {
-    // The framework writes every stored value that is an element again, on one line, as it
-    // reads the file, and parses every value kept as text that it writes back: neither may
-    // hold XML it cannot handle.
-    bool hasValueTheFrameworkCannotRead (const juce::XmlElement& properties)
+// The framework writes every stored value that is an element again, on one line, as it
+// reads the file, and parses every value kept as text that it writes back: neither may
+// hold XML it cannot handle.
+bool hasValueTheFrameworkCannotRead (const juce::XmlElement& properties)
+{
+    for (auto* value : properties.getChildIterator())
     {
-        for (auto* value : properties.getChildIterator())
+        if (auto* stored = value->getFirstChildElement())
         {
-            if (auto* stored = value->getFirstChildElement())
-            {
-                if (DataModel::hasElementAfterText (*stored))
-                    return true;
-
-                continue;
-            }
-
-            const auto text = value->getStringAttribute ("val");
-
-            if (! text.trimStart().startsWithChar ('<'))
-                continue;
-
-            const auto* bytes = text.toRawUTF8();
-            const auto numBytes = text.getNumBytesAsUTF8();
-
-            if (! DataModel::isReadableXml (bytes, numBytes))
+            if (DataModel::hasElementAfterText (*stored))
                 return true;
 
-            if (const auto xml = DataModel::parseXml (bytes, numBytes); xml != nullptr && DataModel::hasElementAfterText (*xml))
-                return true;
+            continue;
         }
 
-        return false;
+        const auto text = value->getStringAttribute ("val");
+
+        if (! text.trimStart().startsWithChar ('<'))
+            continue;
+
+        const auto* bytes = text.toRawUTF8();
+        const auto numBytes = text.getNumBytesAsUTF8();
+
+        if (! DataModel::isReadableXml (bytes, numBytes))
+            return true;
+
+        if (const auto xml = DataModel::parseXml (bytes, numBytes); xml != nullptr && DataModel::hasElementAfterText (*xml))
+            return true;
     }
+
+    return false;
+}
 } // namespace
 
 juce::PropertiesFile::Options Settings::defaultOptions()

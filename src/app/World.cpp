@@ -7,7 +7,7 @@
 
 namespace
 {
-    const juce::String pluginLoadMarkerName ("loading.pedal");
+const juce::String pluginLoadMarkerName ("loading.pedal");
 } // namespace
 
 class World::Impl

@@ -5,7 +5,6 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
-
 /** The system's representative of one supported interface model. It owns the model's driver tree,
     receives the USB devices of that model, fills the tree with what it learns from the interface
     and turns changes of the model into actions on the interface. The base class does nothing.
@@ -17,9 +16,15 @@ public:
     using Array = juce::ReferenceCountedArray<DriverClient>;
 
     /** The driver's own buffer-size selectors; carried as the integers the driver tree holds. */
-    enum StreamingBufferSize : int {};
-    enum AsioBufferSize : int {};
-    enum KsBufferSize : int {};
+    enum StreamingBufferSize : int
+    {
+    };
+    enum AsioBufferSize : int
+    {
+    };
+    enum KsBufferSize : int
+    {
+    };
 
     explicit DriverClient (const juce::String& name);
     ~DriverClient() override;

@@ -90,9 +90,12 @@ bool DataModel::isReadableXml (const void* data, size_t numBytes)
             return false;
 
         auto name = all.substr (amp + 1, end - amp - 1);
-        auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
-        auto isHexDigit = [&] (char c) { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
-        auto isLetter = [] (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        auto isDigit = [] (char c)
+        { return c >= '0' && c <= '9'; };
+        auto isHexDigit = [&] (char c)
+        { return isDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+        auto isLetter = [] (char c)
+        { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
 
         if (name.size() > 2 && name[0] == '#' && (name[1] == 'x' || name[1] == 'X'))
         {
@@ -128,7 +131,7 @@ bool DataModel::hasElementAfterText (const juce::XmlElement& xml)
     // The writer indents an element that follows text, and everything below it, and an indented
     // element writes a line break, which one line does not have. Without recursion: the depth
     // of a file is up to whoever wrote it.
-    juce::Array<const juce::XmlElement*> pending { &xml };
+    juce::Array<const juce::XmlElement*> pending{ &xml };
 
     while (! pending.isEmpty())
     {

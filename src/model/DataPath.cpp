@@ -2,19 +2,19 @@
 
 namespace
 {
-    juce::File& cachedRoot()
-    {
-        static juce::File root;
-        return root;
-    }
+juce::File& cachedRoot()
+{
+    static juce::File root;
+    return root;
+}
 
-    juce::File created (const juce::File& folder)
-    {
-        if (! folder.isDirectory())
-            folder.createDirectory();
+juce::File created (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        folder.createDirectory();
 
-        return folder;
-    }
+    return folder;
+}
 } // namespace
 
 juce::File DataPath::getDefaultRootPath()

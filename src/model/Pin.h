@@ -13,5 +13,5 @@ public:
     static double gainInDecibels (const juce::ValueTree& pin);
 
     /** The kinds, as stored in "type" (and, counted from 1, in "pinType"). */
-    static inline const juce::StringArray kindNames { "hardwareInput", "softwareInput", "hardwareOutput", "softwareOutput" };
+    static inline const juce::StringArray kindNames{ "hardwareInput", "softwareInput", "hardwareOutput", "softwareOutput" };
 };

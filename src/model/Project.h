@@ -7,7 +7,7 @@
 class Project : public DataModel
 {
 public:
-    static inline const juce::Identifier identifier { "cpanel" };
+    static inline const juce::Identifier identifier{ "cpanel" };
 
     Project();
     explicit Project (const juce::ValueTree& data);

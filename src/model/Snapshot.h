@@ -7,8 +7,8 @@
 class Snapshot : public DataModel
 {
 public:
-    static inline const juce::Identifier identifier { "snapshot" };
-    static inline const juce::String fileExtension { ".snapshot" };
+    static inline const juce::Identifier identifier{ "snapshot" };
+    static inline const juce::String fileExtension{ ".snapshot" };
 
     /** The aspects a recall can leave out. */
     enum FilterType

@@ -10,21 +10,21 @@
 
 namespace
 {
-    juce::ValueTree addDriver (Project project, const juce::Uuid& uuid)
-    {
-        Driver driver;
-        driver.node().setProperty (Tags::uuid, uuid.toString(), nullptr);
-        project.getDriversValueTree().appendChild (driver.node(), nullptr);
-        return driver.node();
-    }
+juce::ValueTree addDriver (Project project, const juce::Uuid& uuid)
+{
+    Driver driver;
+    driver.node().setProperty (Tags::uuid, uuid.toString(), nullptr);
+    project.getDriversValueTree().appendChild (driver.node(), nullptr);
+    return driver.node();
+}
 
-    juce::StringArray childTypes (const juce::ValueTree& tree)
-    {
-        juce::StringArray types;
-        for (const auto& child : tree)
-            types.add (child.getType().toString());
-        return types;
-    }
+juce::StringArray childTypes (const juce::ValueTree& tree)
+{
+    juce::StringArray types;
+    for (const auto& child : tree)
+        types.add (child.getType().toString());
+    return types;
+}
 } // namespace
 
 using ApplicationControllerTest = AppFixture;

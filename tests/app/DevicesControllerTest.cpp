@@ -8,108 +8,114 @@
 
 namespace
 {
-    /** A USB device that only answers the device-descriptor request. */
-    class FakeUsbDevice : public UsbDevice
+/** A USB device that only answers the device-descriptor request. */
+class FakeUsbDevice : public UsbDevice
+{
+public:
+    FakeUsbDevice (int vendor, int product)
+        : vendorId (vendor)
+        , productId (product)
     {
-    public:
-        FakeUsbDevice (int vendor, int product) : vendorId (vendor), productId (product) { retain(); }
+        retain();
+    }
 
-        bool deviceRequest (UsbDeviceRequest& request) override
-        {
-            ++requests;
-
-            if (request.bRequest != 6 || request.pData == nullptr || request.wLength < 18)
-                return false;
-
-            auto* bytes = static_cast<unsigned char*> (request.pData);
-            std::fill (bytes, bytes + 18, (unsigned char) 0);
-            bytes[0] = 18;
-            bytes[1] = 1;
-            bytes[8] = (unsigned char) (vendorId & 0xff);
-            bytes[9] = (unsigned char) (vendorId >> 8);
-            bytes[10] = (unsigned char) (productId & 0xff);
-            bytes[11] = (unsigned char) (productId >> 8);
-            request.wLenDone = 18;
-            return true;
-        }
-
-        void term() override {}
-
-        int vendorId, productId, requests = 0;
-    };
-
-    /** A client that builds a small device model and records what the controller asks of it. */
-    class FakeClient : public DriverClient
+    bool deviceRequest (UsbDeviceRequest& request) override
     {
-    public:
-        explicit FakeClient (int modelId)
-            : DriverClient (TarvexModels::getModel (modelId).displayName)
-            , model (TarvexModels::getModel (modelId))
-        {
-        }
+        ++requests;
 
-        bool isOpen() const override { return ! usbDevices.isEmpty(); }
+        if (request.bRequest != 6 || request.pData == nullptr || request.wLength < 18)
+            return false;
 
-        void attachToDriver() override
-        {
-            Driver driver (driverTree, true);
-            driverTree.setProperty (Tags::uuid, juce::Uuid (model.driverUuid).toString(), nullptr);
-            driverTree.setProperty (Vornel::Slugs::name, name, nullptr);
-        }
+        auto* bytes = static_cast<unsigned char*> (request.pData);
+        std::fill (bytes, bytes + 18, (unsigned char) 0);
+        bytes[0] = 18;
+        bytes[1] = 1;
+        bytes[8] = (unsigned char) (vendorId & 0xff);
+        bytes[9] = (unsigned char) (vendorId >> 8);
+        bytes[10] = (unsigned char) (productId & 0xff);
+        bytes[11] = (unsigned char) (productId >> 8);
+        request.wLenDone = 18;
+        return true;
+    }
 
-        bool addUsbDevice (void* device) override
-        {
-            if (usbDevices.contains (device))
-                return false;
+    void term() override {}
 
-            usbDevices.add (device);
-            Device deviceModel;
-            auto tree = deviceModel.node();
-            tree.setProperty (Vornel::Slugs::name, name, nullptr);
-            tree.setProperty (Tags::streaming, true, nullptr);
-            tree.setProperty (Tags::driverUuid, juce::Uuid (model.driverUuid).toString(), nullptr);
-            deviceModel.setPatchMatrix (Vornel::MatrixState (2, 2));
+    int vendorId, productId, requests = 0;
+};
 
-            juce::ValueTree pins (Tags::pins), arcs (Tags::arcs);
-            for (auto* kind : { "hardwareInput", "hardwareOutput" })
-                pins.appendChild (juce::ValueTree (Tags::pin).setProperty (Vornel::Slugs::type, kind, nullptr).setProperty (Tags::gain, 0, nullptr), nullptr);
-            for (int i = 0; i < 4; ++i)
-                arcs.appendChild (juce::ValueTree (Tags::arc).setProperty (Tags::weight, 0, nullptr), nullptr);
-            tree.appendChild (pins, nullptr);
-            tree.appendChild (arcs, nullptr);
-            driverTree.getOrCreateChildWithName (Tags::devices, nullptr).appendChild (tree, nullptr);
-            return true;
-        }
+/** A client that builds a small device model and records what the controller asks of it. */
+class FakeClient : public DriverClient
+{
+public:
+    explicit FakeClient (int modelId)
+        : DriverClient (TarvexModels::getModel (modelId).displayName)
+        , model (TarvexModels::getModel (modelId))
+    {
+    }
 
-        bool deviceRemoved (void* device) override
-        {
-            usbDevices.removeFirstMatchingValue (device);
-            return usbDevices.isEmpty();
-        }
+    bool isOpen() const override { return ! usbDevices.isEmpty(); }
 
-        void close() override
-        {
-            ++closes;
-            driverTree.getOrCreateChildWithName (Tags::devices, nullptr).removeAllChildren (nullptr);
-        }
+    void attachToDriver() override
+    {
+        Driver driver (driverTree, true);
+        driverTree.setProperty (Tags::uuid, juce::Uuid (model.driverUuid).toString(), nullptr);
+        driverTree.setProperty (Vornel::Slugs::name, name, nullptr);
+    }
 
-        int getHardwareProductId() const override { return model.productId; }
-        bool canChangeBufferSize() const override { return false; }
+    bool addUsbDevice (void* device) override
+    {
+        if (usbDevices.contains (device))
+            return false;
 
-        void updateMatrix (const Device&) override { calls.add ("matrix"); }
-        void updateConnectionWeight (const juce::ValueTree&) override { calls.add ("weight"); }
-        void updateOutputVolume (const Device&, const juce::ValueTree&) override { calls.add ("volume"); }
-        void updateMixerBypassVolume (const Device&) override { calls.add ("bypass"); }
-        void updateForbidSampleRate (bool) override { calls.add (engineWasActive() ? "forbid:engine on" : "forbid:engine off"); }
+        usbDevices.add (device);
+        Device deviceModel;
+        auto tree = deviceModel.node();
+        tree.setProperty (Vornel::Slugs::name, name, nullptr);
+        tree.setProperty (Tags::streaming, true, nullptr);
+        tree.setProperty (Tags::driverUuid, juce::Uuid (model.driverUuid).toString(), nullptr);
+        deviceModel.setPatchMatrix (Vornel::MatrixState (2, 2));
 
-        std::function<bool()> engineWasActive = [] { return false; };
-        const TarvexModels::Model& model;
-        juce::Array<void*> usbDevices;
-        juce::StringArray calls;
-        int closes = 0;
-    };
+        juce::ValueTree pins (Tags::pins), arcs (Tags::arcs);
+        for (auto* kind : { "hardwareInput", "hardwareOutput" })
+            pins.appendChild (juce::ValueTree (Tags::pin).setProperty (Vornel::Slugs::type, kind, nullptr).setProperty (Tags::gain, 0, nullptr), nullptr);
+        for (int i = 0; i < 4; ++i)
+            arcs.appendChild (juce::ValueTree (Tags::arc).setProperty (Tags::weight, 0, nullptr), nullptr);
+        tree.appendChild (pins, nullptr);
+        tree.appendChild (arcs, nullptr);
+        driverTree.getOrCreateChildWithName (Tags::devices, nullptr).appendChild (tree, nullptr);
+        return true;
+    }
 
-    constexpr int model11Product = 93;
+    bool deviceRemoved (void* device) override
+    {
+        usbDevices.removeFirstMatchingValue (device);
+        return usbDevices.isEmpty();
+    }
+
+    void close() override
+    {
+        ++closes;
+        driverTree.getOrCreateChildWithName (Tags::devices, nullptr).removeAllChildren (nullptr);
+    }
+
+    int getHardwareProductId() const override { return model.productId; }
+    bool canChangeBufferSize() const override { return false; }
+
+    void updateMatrix (const Device&) override { calls.add ("matrix"); }
+    void updateConnectionWeight (const juce::ValueTree&) override { calls.add ("weight"); }
+    void updateOutputVolume (const Device&, const juce::ValueTree&) override { calls.add ("volume"); }
+    void updateMixerBypassVolume (const Device&) override { calls.add ("bypass"); }
+    void updateForbidSampleRate (bool) override { calls.add (engineWasActive() ? "forbid:engine on" : "forbid:engine off"); }
+
+    std::function<bool()> engineWasActive = []
+    { return false; };
+    const TarvexModels::Model& model;
+    juce::Array<void*> usbDevices;
+    juce::StringArray calls;
+    int closes = 0;
+};
+
+constexpr int model11Product = 93;
 } // namespace
 
 class DevicesControllerTest : public AppFixture
@@ -125,11 +131,13 @@ protected:
             for (int id = 0; id < TarvexModels::totalModels; ++id)
             {
                 auto* client = new FakeClient (id);
-                client->engineWasActive = [this] { return controller->getEngineController()->isActive(); };
+                client->engineWasActive = [this]
+                { return controller->getEngineController()->isActive(); };
                 clients.add (client);
             }
         };
-        devicesController->showWarning = [this] (const juce::String&, const juce::String& message) { warnings.add (message); };
+        devicesController->showWarning = [this] (const juce::String&, const juce::String& message)
+        { warnings.add (message); };
         controller->run();
     }
 
@@ -236,7 +244,8 @@ TEST_F (DevicesControllerTest, ChangesReachTheClientOfTheirDriver)
 TEST_F (DevicesControllerTest, PulledDuringTheArrivalWaitLeavesNoDriver)
 {
     FakeUsbDevice interface (TarvexModels::vendorId, model11Product);
-    juce::MessageManager::callAsync ([&] { send (interface, usbDeviceRemoved); });
+    juce::MessageManager::callAsync ([&]
+                                     { send (interface, usbDeviceRemoved); });
     send (interface, usbDeviceAdded);
 
     EXPECT_EQ (0, drivers().getNumChildren());
@@ -248,7 +257,8 @@ TEST_F (DevicesControllerTest, ProjectChangeDuringTheArrivalWaitKeepsOneDriver)
 {
     FakeUsbDevice interface (TarvexModels::vendorId, model11Product);
     Project replacement;
-    juce::MessageManager::callAsync ([&] { controller->updateProject (replacement); });
+    juce::MessageManager::callAsync ([&]
+                                     { controller->updateProject (replacement); });
     send (interface, usbDeviceAdded);
 
     EXPECT_EQ (replacement.node(), controller->getCurrentProject().node());
@@ -260,7 +270,8 @@ TEST_F (DevicesControllerTest, SecondInterfaceDuringTheArrivalWait)
 {
     FakeUsbDevice first (TarvexModels::vendorId, model11Product);
     FakeUsbDevice second (TarvexModels::vendorId, TarvexModels::getModel (0).productId);
-    juce::MessageManager::callAsync ([&] { send (second, usbDeviceAdded); });
+    juce::MessageManager::callAsync ([&]
+                                     { send (second, usbDeviceAdded); });
     send (first, usbDeviceAdded);
 
     EXPECT_EQ (2, devicesController->getActiveClients().size());
@@ -300,15 +311,33 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
     };
 
     const Case refused[] = {
-        { "no driver", [] (juce::ValueTree& d, juce::ValueTree&) { d = juce::ValueTree ("somethingElse"); }, "Exported data is not valid" },
-        { "another model", [] (juce::ValueTree&, juce::ValueTree& v) { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); }, "Driver doesn't support device settings." },
-        { "rate of text", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "abc", nullptr); }, "The sample rate \"abc\" is not a sample rate." },
-        { "negative rate", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, -1, nullptr); }, "The sample rate \"-1\" is not a sample rate." },
-        { "exponent of many digits", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "7e3086666666666", nullptr); }, "The sample rate \"7e3086666666666\" is not a sample rate." },
-        { "two points", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::sampleRate, "48000.0.1", nullptr); }, "The sample rate \"48000.0.1\" is not a sample rate." },
-        { "buffer of 0", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::bufferSize, 0, nullptr); }, "The buffer size \"0\" is not a buffer size." },
-        { "matrix size", [] (juce::ValueTree&, juce::ValueTree& v) { v.getChildWithName (Tags::matrix).setProperty ("numRows", 3, nullptr); }, "The routing matrix does not fit this interface." },
-        { "pin count", [] (juce::ValueTree&, juce::ValueTree& v) { v.getChildWithName (Tags::pins).removeChild (0, nullptr); }, "The mixer pins do not fit this interface." },
+        { "no driver", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d = juce::ValueTree ("somethingElse"); },
+          "Exported data is not valid" },
+        { "another model", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); },
+          "Driver doesn't support device settings." },
+        { "rate of text", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::sampleRate, "abc", nullptr); },
+          "The sample rate \"abc\" is not a sample rate." },
+        { "negative rate", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::sampleRate, -1, nullptr); },
+          "The sample rate \"-1\" is not a sample rate." },
+        { "exponent of many digits", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::sampleRate, "7e3086666666666", nullptr); },
+          "The sample rate \"7e3086666666666\" is not a sample rate." },
+        { "two points", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::sampleRate, "48000.0.1", nullptr); },
+          "The sample rate \"48000.0.1\" is not a sample rate." },
+        { "buffer of 0", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::bufferSize, 0, nullptr); },
+          "The buffer size \"0\" is not a buffer size." },
+        { "matrix size", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.getChildWithName (Tags::matrix).setProperty ("numRows", 3, nullptr); },
+          "The routing matrix does not fit this interface." },
+        { "pin count", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.getChildWithName (Tags::pins).removeChild (0, nullptr); },
+          "The mixer pins do not fit this interface." },
     };
 
     const auto before = drivers().createCopy();
@@ -330,7 +359,7 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
     const auto bufferSize = driver.getBufferSize();
     ASSERT_EQ (512, bufferSize);
     devicesController->import (makeExport ([] (juce::ValueTree& d, juce::ValueTree& v)
-    {
+                                           {
         d.setProperty (Tags::sampleRate, 96000.0, nullptr);
         d.removeProperty (Tags::bufferSize, nullptr); // what a damaged file's attribute list gives
         d.setProperty (Tags::inputDeviceName, "Somebody else's device", nullptr);
@@ -339,8 +368,7 @@ TEST_F (DevicesControllerTest, ImportAppliesOnlySettingsThatFitTheInterface)
         Vornel::MatrixState matrix (2, 2);
         matrix.connect (0, 1);
         v.removeChild (v.getChildWithName (Tags::matrix), nullptr);
-        v.appendChild (matrix.createValueTree(), nullptr);
-    }));
+        v.appendChild (matrix.createValueTree(), nullptr); }));
 
     EXPECT_EQ (juce::String(), warnings.joinIntoString ("|"));
     EXPECT_DOUBLE_EQ (96000.0, driver.getSampleRate());

@@ -486,7 +486,8 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
 
     startProgram();
     juce::StringArray warnings;
-    devices->showWarning = [&] (const juce::String&, const juce::String& message) { warnings.add (message); };
+    devices->showWarning = [&] (const juce::String&, const juce::String& message)
+    { warnings.add (message); };
 
     // What an export of another session of this interface holds: input 2 on output 1, and
     // output 1 at -12 dB. Arcs are not part of what an import replaces.
@@ -516,9 +517,15 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
     };
 
     const Case refused[] = {
-        { "no driver", [] (juce::ValueTree& d, juce::ValueTree&) { d = juce::ValueTree ("somethingElse"); }, "Exported data is not valid" },
-        { "another model's file", [] (juce::ValueTree&, juce::ValueTree& v) { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); }, "Driver doesn't support device settings." },
-        { "a buffer size of 0", [] (juce::ValueTree& d, juce::ValueTree&) { d.setProperty (Tags::bufferSize, 0, nullptr); }, "The buffer size \"0\" is not a buffer size." },
+        { "no driver", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d = juce::ValueTree ("somethingElse"); },
+          "Exported data is not valid" },
+        { "another model's file", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.setProperty (Tags::driverUuid, juce::Uuid().toString(), nullptr); },
+          "Driver doesn't support device settings." },
+        { "a buffer size of 0", [] (juce::ValueTree& d, juce::ValueTree&)
+          { d.setProperty (Tags::bufferSize, 0, nullptr); },
+          "The buffer size \"0\" is not a buffer size." },
     };
 
     for (const auto& c : refused)
@@ -622,7 +629,8 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
     juce::Array<juce::ValueTree> inputPins, outputPins;
     device.getPins (inputPins, "hardwareInput");
     device.getPins (outputPins, "hardwareOutput");
-    const auto levelOf = [] (const juce::ValueTree& pin) { return static_cast<double> (pin[Tags::level]); };
+    const auto levelOf = [] (const juce::ValueTree& pin)
+    { return static_cast<double> (pin[Tags::level]); };
     const auto toneRms = SimulatedUsb::toneAmplitude / std::sqrt (2.0);
 
     // What the interface plays on its first output, as its recorder hears it.
@@ -661,8 +669,8 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
     EXPECT_NEAR (SimulatedUsb::toneAmplitude, loudestTake (SimulatedUsb::toneAmplitude), 0.02);
 
     // The meters follow the audio: every input carries a tone; output 1 shows what reaches it.
-    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return std::abs (levelOf (inputPins[8]) - toneRms) < 0.02
-                                                           && std::abs (levelOf (outputPins[0]) - toneRms) < 0.02; },
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return std::abs (levelOf (inputPins[8]) - toneRms) < 0.02 && std::abs (levelOf (outputPins[0]) - toneRms) < 0.02; },
                                               5000))
         << levelOf (inputPins[8]) << ", " << levelOf (outputPins[0]);
     EXPECT_NEAR (toneRms, levelOf (inputPins[0]), 0.02);
@@ -676,5 +684,8 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
     outputPins.getReference (0).setProperty (Tags::muted, true, nullptr);
     EXPECT_TRUE (graph.getAudioOutputNode()->isInputMuted (0));
     EXPECT_LT (recordedToneOnOutput1(), 0.01);
-    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return levelOf (outputPins[0]) == 0.0; }, 2000)) << "a muted output's meter shows nothing";
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return levelOf (outputPins[0]) == 0.0; },
+                                              2000))
+        << "a muted output's meter shows nothing";
 }

@@ -36,7 +36,7 @@ struct DeviceLayout
 
         juce::ValueTree pins (Tags::pins);
 
-        for (const auto& [kind, count] : { std::pair<juce::String, int> { "hardwareInput", hardwareIns },
+        for (const auto& [kind, count] : { std::pair<juce::String, int>{ "hardwareInput", hardwareIns },
                                            { "softwareInput", softwareIns },
                                            { "hardwareOutput", hardwareOuts },
                                            { "softwareOutput", softwareOuts } })
@@ -106,10 +106,7 @@ protected:
 
     bool isConnected (const GraphNode* source, int sourceChannel, const GraphNode* dest, int destChannel) const
     {
-        return source != nullptr && dest != nullptr
-            && graph().getConnectionBetween (source->nodeId, Vornel::Processor::getPortForAudioChannel (*source->getProcessor(), sourceChannel, false),
-                                             dest->nodeId, Vornel::Processor::getPortForAudioChannel (*dest->getProcessor(), destChannel, true))
-                   != nullptr;
+        return source != nullptr && dest != nullptr && graph().getConnectionBetween (source->nodeId, Vornel::Processor::getPortForAudioChannel (*source->getProcessor(), sourceChannel, false), dest->nodeId, Vornel::Processor::getPortForAudioChannel (*dest->getProcessor(), destChannel, true)) != nullptr;
     }
 
     int countConnections (const GraphNode* source, const GraphNode* dest) const
@@ -309,7 +306,8 @@ TEST_F (EngineControllerTest, InputLevelsReachThePinsWhileActive)
     Device (device, false).getPins (inputs, "softwareInput");
     audioIn()->setOutputRMS (3, 0.5f);
 
-    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return static_cast<double> (inputs[3][Tags::level]) == 0.5; }));
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return static_cast<double> (inputs[3][Tags::level]) == 0.5; }));
     EXPECT_EQ (static_cast<double> (inputs[0][Tags::level]), 0.0);
 
     rack().deactivate();
@@ -346,7 +344,8 @@ TEST_F (EngineControllerTest, OutputMetersShowNothingBelowMinusSixtyDecibels)
     callback->audioDeviceIOCallbackWithContext (inputs.getArrayOfReadPointers(), 4, outs.getArrayOfWritePointers(), 4, 256, {});
     ASSERT_GT (world->audioEngine()->getInputRMS (2), 0.0f);
 
-    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return static_cast<double> (outputs[0][Tags::level]) > 0.0; }));
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return static_cast<double> (outputs[0][Tags::level]) > 0.0; }));
     const auto unity = static_cast<double> (outputs[0][Tags::level]);
     EXPECT_NEAR (static_cast<double> (outputs[1][Tags::level]), unity * std::pow (10.0, -59.0 / 20.0), unity * 1.0e-3);
     EXPECT_EQ (static_cast<double> (outputs[2][Tags::level]), 0.0);
@@ -373,7 +372,8 @@ TEST_F (EngineControllerTest, TheLevelTimerAllocatesNothingBeyondItsPropertyWrit
     Device (device, false).getPins (outputs, "softwareOutput");
 
     // Alternating input levels, so that every tick changes every input pin's property.
-    const auto levelOfRound = [] (int round) { return round % 2 == 0 ? 0.5f : 0.25f; };
+    const auto levelOfRound = [] (int round)
+    { return round % 2 == 0 ? 0.5f : 0.25f; };
     constexpr int rounds = 50;
     rack().updateLevels();
 
@@ -417,7 +417,8 @@ TEST_F (EngineControllerTest, InsertingIntoAnEmptyRackWiresItStraightThrough)
     ASSERT_EQ (rack().getInputMatrix(), crossed);
 
     juce::Array<juce::uint32> presented;
-    rack().presentEditor = [&] (GraphNode& node) { presented.add (node.nodeId); };
+    rack().presentEditor = [&] (GraphNode& node)
+    { presented.add (node.nodeId); };
 
     const auto effect = insert (0);
     ASSERT_NE (effect, nullptr);
@@ -606,7 +607,8 @@ TEST_F (EngineControllerTest, DeviceChangesRewireTheRackWhileActive)
 TEST_F (EngineControllerTest, APlugInThatCannotBeCreatedChangesNothing)
 {
     juce::String warning;
-    rack().getGraphController()->showWarning = [&] (const juce::String& title, const juce::String&) { warning = title; };
+    rack().getGraphController()->showWarning = [&] (const juce::String& title, const juce::String&)
+    { warning = title; };
     rack().setEffectsProcessingEnabled (true);
     rack().activate();
     const auto numNodes = graph().getNumNodes();

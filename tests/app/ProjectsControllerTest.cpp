@@ -14,7 +14,8 @@ protected:
     {
         RackFixture::SetUp();
         controller->run();
-        controller->resetPluginHostWindow = [this] (WindowManager::Window&) { ++hostWindowResets; };
+        controller->resetPluginHostWindow = [this] (WindowManager::Window&)
+        { ++hostWindowResets; };
         rack().setEffectsProcessingEnabled (true);
     }
 
@@ -74,7 +75,7 @@ TEST_F (ProjectsControllerTest, TheHostWindowsLayoutIsSavedWithTheProject)
         GTEST_SKIP() << "needs a display";
 
     auto* host = static_cast<HostWindow*> (controller->getWindowManager()->presentWindow (std::unique_ptr<WindowManager::Window> (std::make_unique<HostWindow>()),
-                                                                                        WindowManager::pluginHostWindow));
+                                                                                          WindowManager::pluginHostWindow));
     host->panel = 4;
     const auto file = folder.getChildFile ("with-window.xml");
     ASSERT_EQ (projects().saveProjectAs (file, false), juce::FileBasedDocument::savedOk);
@@ -220,12 +221,24 @@ TEST_F (ProjectsControllerTest, AdditionsAndEditsMarkTheProjectChangedMetersDoNo
     };
 
     const Case cases[] = {
-        { "a cue added", [&] { project().getChildWithName (CueSlugs::cues).appendChild (juce::ValueTree ("cue"), nullptr); }, true },
-        { "a property of the project", [&] { project().setProperty ("note", "x", nullptr); }, true },
-        { "a property of a graph", [&] { graphTree.setProperty ("x", 1, nullptr); }, true },
-        { "a meter level", [&] { pin.setProperty (Tags::level, 0.5, nullptr); }, false },
-        { "a child removed", [&] { pins.removeChild (pin, nullptr); }, false },
-        { "children reordered", [&] { project().moveChild (0, 1, nullptr); }, false },
+        { "a cue added", [&]
+          { project().getChildWithName (CueSlugs::cues).appendChild (juce::ValueTree ("cue"), nullptr); },
+          true },
+        { "a property of the project", [&]
+          { project().setProperty ("note", "x", nullptr); },
+          true },
+        { "a property of a graph", [&]
+          { graphTree.setProperty ("x", 1, nullptr); },
+          true },
+        { "a meter level", [&]
+          { pin.setProperty (Tags::level, 0.5, nullptr); },
+          false },
+        { "a child removed", [&]
+          { pins.removeChild (pin, nullptr); },
+          false },
+        { "children reordered", [&]
+          { project().moveChild (0, 1, nullptr); },
+          false },
     };
 
     for (const auto& c : cases)

@@ -35,7 +35,7 @@ protected:
         auto window = std::make_unique<HostWindow>();
         window->panel = 1;
         return static_cast<HostWindow*> (controller->getWindowManager()->presentWindow (std::unique_ptr<WindowManager::Window> (std::move (window)),
-                                                                                          WindowManager::pluginHostWindow));
+                                                                                        WindowManager::pluginHostWindow));
     }
 
     GraphNode::Ptr effect;

@@ -241,8 +241,10 @@ struct CountingFactory : public ApplicationController::WindowFactory
     void attach (ApplicationController& c) override
     {
         ++attached;
-        c.closeAllPluginWindows = [this] { ++pluginWindowsClosed; };
-        c.showPluginHostPatches = [this] (WindowManager::Window&, juce::CommandID command) { patchCommands.add (command); };
+        c.closeAllPluginWindows = [this]
+        { ++pluginWindowsClosed; };
+        c.showPluginHostPatches = [this] (WindowManager::Window&, juce::CommandID command)
+        { patchCommands.add (command); };
     }
 
     void detach (ApplicationController& c) override

@@ -5,20 +5,20 @@
 
 namespace
 {
-    struct Probe : DataModel
-    {
-        using DataModel::DataModel;
-        using DataModel::stabilizePropertyPOD;
-        using DataModel::stabilizePropertyString;
-    };
+struct Probe : DataModel
+{
+    using DataModel::DataModel;
+    using DataModel::stabilizePropertyPOD;
+    using DataModel::stabilizePropertyString;
+};
 
-    struct ChangeCounter : juce::ValueTree::Listener
-    {
-        int changes = 0;
-        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changes; }
-    };
+struct ChangeCounter : juce::ValueTree::Listener
+{
+    int changes = 0;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changes; }
+};
 
-    const juce::Identifier value ("value");
+const juce::Identifier value ("value");
 } // namespace
 
 TEST (ObjectModel, StabilizeConvertsAndCreatesWithDefaults)
@@ -59,7 +59,7 @@ TEST (ObjectModel, StabilizeNotifiesOnlyWhenValueOrTypeChanges)
 
 TEST (ObjectModel, InvalidTreeIsLeftAlone)
 {
-    Probe probe { juce::ValueTree() };
+    Probe probe{ juce::ValueTree() };
     probe.stabilizePropertyString (value, "x");
     probe.stabilizePropertyPOD (value, true);
     EXPECT_FALSE (probe.isValid());
@@ -87,7 +87,7 @@ TEST (DataModel, ReplaceChildWithKeepsPlaceOrAppends)
         int expectedChildren;
     };
 
-    for (const auto& c : { Case { "B", 1, 3 }, Case { "D", 3, 4 } })
+    for (const auto& c : { Case{ "B", 1, 3 }, Case{ "D", 3, 4 } })
     {
         Probe probe (juce::Identifier ("root"));
         auto root = probe.node();

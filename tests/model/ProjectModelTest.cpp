@@ -10,22 +10,22 @@
 
 namespace
 {
-    juce::ValueTree makeDevice (const juce::String& name, bool streaming)
-    {
-        Device device;
-        device.node().setProperty (Tags::streaming, streaming, nullptr);
-        device.node().setProperty ("name", name, nullptr);
-        return device.node();
-    }
+juce::ValueTree makeDevice (const juce::String& name, bool streaming)
+{
+    Device device;
+    device.node().setProperty (Tags::streaming, streaming, nullptr);
+    device.node().setProperty ("name", name, nullptr);
+    return device.node();
+}
 
-    /** Keeps the devices folder inside a temporary folder for one test. */
-    struct DataFolders
-    {
-        DataFolders() { DataPath::useRootPath (folder.getChildFile ("Quenwave")); }
-        ~DataFolders() { DataPath::useRootPath ({}); }
+/** Keeps the devices folder inside a temporary folder for one test. */
+struct DataFolders
+{
+    DataFolders() { DataPath::useRootPath (folder.getChildFile ("Quenwave")); }
+    ~DataFolders() { DataPath::useRootPath ({}); }
 
-        qwtest::TemporaryFolder folder;
-    };
+    qwtest::TemporaryFolder folder;
+};
 } // namespace
 
 TEST (Project, FreshProjectHasItsChildrenInOrder)

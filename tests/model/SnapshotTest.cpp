@@ -62,6 +62,6 @@ TEST (Snapshot, ProjectAddsAndFindsSnapshots)
     EXPECT_FALSE (notFound.node().getParent().isValid());
     EXPECT_FALSE (notFound.node().getChildWithName (Vornel::Slugs::graph).isValid());
 
-    Project bare { juce::ValueTree (Project::identifier) };
+    Project bare{ juce::ValueTree (Project::identifier) };
     EXPECT_FALSE (bare.addSnapshot (snapshot));
 }

@@ -43,7 +43,8 @@ protected:
         build();
         graph().setPlayConfigDetails (2, 2, 44100.0, 512);
         rack().getGraphController()->showWarning = [] (const juce::String&, const juce::String&) {};
-        controller->closeAllPluginWindows = [this] { ++editorsClosed; };
+        controller->closeAllPluginWindows = [this]
+        { ++editorsClosed; };
         rack().setEffectsProcessingEnabled (true);
         rack().activate();
     }

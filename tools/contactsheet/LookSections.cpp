@@ -16,14 +16,13 @@ void addTextButtons (Sheet& sheet)
     juce::TextButton button ("Apply");
     button.setSize (64, 22);
 
-    for (auto [over, down, caption] : { std::tuple { false, false, "TextButton" }, std::tuple { true, false, "over" },
-                                        std::tuple { true, true, "down" } })
+    for (auto [over, down, caption] : { std::tuple{ false, false, "TextButton" }, std::tuple{ true, false, "over" },
+                                        std::tuple{ true, true, "down" } })
     {
         sheet.add (64, 22, caption, [&button, over = over, down = down] (juce::Graphics& g)
-        {
+                   {
             button.getLookAndFeel().drawButtonBackground (g, button, button.findColour (juce::TextButton::buttonColourId), over, down);
-            button.getLookAndFeel().drawButtonText (g, button, over, down);
-        });
+            button.getLookAndFeel().drawButtonText (g, button, over, down); });
     }
 
     juce::TextButton left ("Left"), right ("Right");
@@ -32,15 +31,14 @@ void addTextButtons (Sheet& sheet)
     left.setSize (50, 22);
     right.setSize (50, 22);
     sheet.add (101, 22, "connected edges", [&] (juce::Graphics& g)
-    {
+               {
         for (auto* b : { &left, &right })
         {
             juce::Graphics::ScopedSaveState s (g);
             g.setOrigin (b == &left ? 0 : 51, 0);
             look().drawButtonBackground (g, *b, b->findColour (juce::TextButton::buttonColourId), false, false);
             look().drawButtonText (g, *b, false, false);
-        }
-    });
+        } });
 }
 
 void addComboBoxes (Sheet& sheet)
@@ -61,7 +59,7 @@ void addComboBoxes (Sheet& sheet)
 void addPopupMenu (Sheet& sheet)
 {
     sheet.add (200, 150, "popup menu (one item under the mouse)", [] (juce::Graphics& g)
-    {
+               {
         auto& lf = look();
         lf.drawPopupMenuBackground (g, 200, 150);
 
@@ -90,8 +88,7 @@ void addPopupMenu (Sheet& sheet)
             lf.drawPopupMenuItem (g, { 0, y, 200, h }, item.separator, item.active, item.highlighted, item.ticked,
                                   item.subMenu, item.text, item.shortcut, nullptr, nullptr);
             y += h;
-        }
-    });
+        } });
 }
 
 struct Bars : juce::MenuBarModel
@@ -109,7 +106,7 @@ void addBars (Sheet& sheet)
     sheet.add (menuBar, "menu bar");
 
     sheet.add (300, 30, "toolbar (items idle, under the mouse, held down)", [] (juce::Graphics& g)
-    {
+               {
         juce::Toolbar toolbar;
         toolbar.setSize (300, 30);
         look().paintToolbarBackground (g, 300, 30, toolbar);
@@ -126,37 +123,32 @@ void addBars (Sheet& sheet)
             look().paintToolbarButtonBackground (g, 72, 30, over, down, item);
             look().paintToolbarButtonLabel (g, 0, 0, 72, 30, "Bypass", item);
             x += 76;
-        }
-    });
+        } });
 
-    for (auto [name, over] : { std::pair { "Audio Routing", true }, std::pair { "Factory presets", false } })
+    for (auto [name, over] : { std::pair{ "Audio Routing", true }, std::pair{ "Factory presets", false } })
     {
         sheet.add (200, 26, over ? "concertina header, under the mouse" : "concertina header", [name = name, over = over] (juce::Graphics& g)
-        {
+                   {
             juce::ConcertinaPanel panel;
             juce::Component section;
             section.setName (name);
             g.fillAll (juce::Colour (0xff2c2f33));
-            look().drawConcertinaPanelHeader (g, { 0, 0, 200, 26 }, over, false, panel, section);
-        });
+            look().drawConcertinaPanelHeader (g, { 0, 0, 200, 26 }, over, false, panel, section); });
     }
 }
 
 void addScrollbarsAndTabs (Sheet& sheet)
 {
-    for (auto [over, caption] : { std::pair { false, "scroll bar" }, std::pair { true, "under the mouse" } })
+    for (auto [over, caption] : { std::pair{ false, "scroll bar" }, std::pair{ true, "under the mouse" } })
     {
         sheet.add (14, 120, caption, [over = over] (juce::Graphics& g)
-        {
+                   {
             juce::ScrollBar bar (true);
-            look().drawScrollbar (g, bar, 0, 0, 14, 120, true, 20, 60, over, false);
-        });
+            look().drawScrollbar (g, bar, 0, 0, 14, 120, true, 20, 60, over, false); });
     }
 
     sheet.add (120, 8, "layout resizer bar, under the mouse", [] (juce::Graphics& g)
-    {
-        look().drawStretchableLayoutResizerBar (g, 120, 8, false, true, false);
-    });
+               { look().drawStretchableLayoutResizerBar (g, 120, 8, false, true, false); });
 
     juce::TabbedButtonBar tabs (juce::TabbedButtonBar::TabsAtTop);
     for (auto* name : { "Effects Rack", "Graph", "Cues" })
@@ -200,19 +192,18 @@ void addListsAndTables (Sheet& sheet)
     sheet.add (list, "text rows, one selected");
 
     sheet.add (20 * 4, 150, "vertical text rows", [] (juce::Graphics& g)
-    {
+               {
         const char* names[] = { "Input 1", "Input 2", "SPDIF L", "SPDIF R" };
         for (int i = 0; i < 4; ++i)
         {
             juce::Graphics::ScopedSaveState s (g);
             g.setOrigin (i * 20, 0);
             ViewHelpers::drawVerticalTextRow (names[i], g, 20, 150, i == 2);
-        }
-    });
+        } });
 
     // A table in its frame, as the info page shows it.
     sheet.add (476, 200, "fixed tab frame, TableBase and TableModelBase rows", [] (juce::Graphics& g)
-    {
+               {
         juce::Component page;
         page.setSize (476, 200);
 
@@ -232,8 +223,7 @@ void addListsAndTables (Sheet& sheet)
         page.addAndMakeVisible (table);
 
         ViewHelpers::drawFixedTabAround2 (g, title, 160);
-        page.paintEntireComponent (g, true);
-    });
+        page.paintEntireComponent (g, true); });
 }
 
 void addTextAndFonts (Sheet& sheet)
@@ -262,22 +252,20 @@ void addTextAndFonts (Sheet& sheet)
     for (const auto& s : samples)
     {
         sheet.add (210, 20, s.caption, [&s] (juce::Graphics& g)
-        {
+                   {
             g.setColour (Quenwave::LookAndFeel::textColor);
             g.setFont (s.font);
-            g.drawText ("Sample Rate 48.000 KHz  -12 dB", 0, 0, 210, 20, juce::Justification::centredLeft, false);
-        });
+            g.drawText ("Sample Rate 48.000 KHz  -12 dB", 0, 0, 210, 20, juce::Justification::centredLeft, false); });
     }
 
     sheet.add (24 * Icons::numIcons + 8 * (Icons::numIcons - 1), 24, "icons", [] (juce::Graphics& g)
-    {
+               {
         g.setColour (juce::Colours::lightgreen.brighter (0.9f));
         for (int i = 0; i < Icons::numIcons; ++i)
         {
             const auto& path = getIcons().getPath (static_cast<Icons::Id> (i));
             g.fillPath (path, path.getTransformToScaleToFit (juce::Rectangle<float> ((float) i * 32.0f, 2.0f, 20.0f, 20.0f), true));
-        }
-    });
+        } });
 }
 
 void addWindowButtons (Sheet& sheet)

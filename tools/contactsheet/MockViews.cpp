@@ -30,11 +30,16 @@ void drawMeter (juce::Graphics& g, juce::Rectangle<int> bar, bool vertical, floa
     const auto on = Resources::getImage (vertical ? "meter_on_vrt" : "meter_on_hrz");
 
     float f = 0.0f;
-    if (dB >= -20.0f) f = (dB + 20.0f) * 0.025f + 0.5f;
-    else if (dB >= -30.0f) f = (dB + 30.0f) * 0.02f + 0.3f;
-    else if (dB >= -40.0f) f = (dB + 40.0f) * 0.015f + 0.15f;
-    else if (dB >= -50.0f) f = (dB + 50.0f) * 0.0075f + 0.075f;
-    else if (dB >= -60.0f) f = (dB + 60.0f) * 0.005f + 0.025f;
+    if (dB >= -20.0f)
+        f = (dB + 20.0f) * 0.025f + 0.5f;
+    else if (dB >= -30.0f)
+        f = (dB + 30.0f) * 0.02f + 0.3f;
+    else if (dB >= -40.0f)
+        f = (dB + 40.0f) * 0.015f + 0.15f;
+    else if (dB >= -50.0f)
+        f = (dB + 50.0f) * 0.0075f + 0.075f;
+    else if (dB >= -60.0f)
+        f = (dB + 60.0f) * 0.005f + 0.025f;
 
     const int length = vertical ? bar.getHeight() : bar.getWidth();
     const int e = (int) (f * 0.85f * (float) length);
@@ -64,9 +69,9 @@ void controlPanel (juce::Graphics& g, int w, int h)
 {
     const int barHeight = 38 + 2;
     Resources::createBackgroundDrawable()->drawWithin (g, juce::Rectangle<int> (0, barHeight, w, h - barHeight).toFloat(),
-                                                        juce::RectanglePlacement::stretchToFit, 1.0f);
+                                                       juce::RectanglePlacement::stretchToFit, 1.0f);
     Resources::createTopbarDrawable()->drawWithin (g, juce::Rectangle<int> (0, 0, w, barHeight).toFloat(),
-                                                    juce::RectanglePlacement::stretchToFit, 1.0f);
+                                                   juce::RectanglePlacement::stretchToFit, 1.0f);
 
     int x = w;
     for (auto* name : { "menu_button_off", "topbar_info_off", "topbar_settings_off", "topbar_devices_off", "topbar_mixer_on" })
@@ -80,8 +85,7 @@ void controlPanel (juce::Graphics& g, int w, int h)
     const auto combo = Resources::getImage ("topbar_combo_inactive");
     const juce::Rectangle<int> box (0, 1, juce::jmin (x, combo.getWidth() / 2), combo.getHeight() / 2);
     drawStretched (g, combo, box);
-    drawText (g, "Orvisk Tarvex 18x18", { box.getX() + juce::roundToInt (box.getWidth() * 0.056f), box.getY() + 2,
-                                          box.getWidth() - box.getHeight() + 6, box.getHeight() - 7 },
+    drawText (g, "Orvisk Tarvex 18x18", { box.getX() + juce::roundToInt (box.getWidth() * 0.056f), box.getY() + 2, box.getWidth() - box.getHeight() + 6, box.getHeight() - 7 },
               juce::Justification::centredLeft, juce::Colour (0xffe5e5e5));
 
     const auto logo = Resources::getImage ("orvisk_logo");
@@ -95,8 +99,7 @@ void crosspoints (juce::Graphics& g)
     const int cw = 42, ch = 31;
     const auto on = Resources::getImage ("grid_button_on");
     const auto out = Resources::getImage ("grid_button_out");
-    const char* gains[4][4] = { { "0", nullptr, nullptr, "-13" }, { nullptr, "0", nullptr, nullptr },
-                                { "-6", nullptr, nullptr, nullptr }, { nullptr, "-6", "-60", nullptr } };
+    const char* gains[4][4] = { { "0", nullptr, nullptr, "-13" }, { nullptr, "0", nullptr, nullptr }, { "-6", nullptr, nullptr, nullptr }, { nullptr, "-6", "-60", nullptr } };
 
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
@@ -164,22 +167,22 @@ void addMockViews (Sheet& sheet)
 {
     sheet.section ("Put together", "The pictures where the views place them: control panel frame, crosspoints with gains, strips.");
 
-    sheet.add (484, 220, "control panel: top bar, tabs, selector, background, logo", [] (juce::Graphics& g) { controlPanel (g, 484, 220); });
+    sheet.add (484, 220, "control panel: top bar, tabs, selector, background, logo", [] (juce::Graphics& g)
+               { controlPanel (g, 484, 220); });
 
     sheet.add (168, 124, "crosspoints 42 x 31 with pair lines", [] (juce::Graphics& g)
-    {
+               {
         g.fillAll (Quenwave::LookAndFeel::backgroundColor);
-        crosspoints (g);
-    });
+        crosspoints (g); });
 
-    sheet.add (84, 210, "output strip", [] (juce::Graphics& g) { outputStrip (g, 84); });
+    sheet.add (84, 210, "output strip", [] (juce::Graphics& g)
+               { outputStrip (g, 84); });
 
     sheet.add (230, 124, "input strips", [] (juce::Graphics& g)
-    {
+               {
         inputStrip (g, 230, 62, "Analog", -14.0f, -22.0f);
         const auto line = Resources::getImage ("line_long_hrz");
         g.drawImage (line, 65, 61, 145, line.getHeight() / 2, 0, 0, line.getWidth(), line.getHeight());
         g.setOrigin (0, 62);
-        inputStrip (g, 230, 62, "SPDIF", -40.0f, -1.0f);
-    });
+        inputStrip (g, 230, 62, "SPDIF", -40.0f, -1.0f); });
 }

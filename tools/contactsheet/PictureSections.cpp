@@ -16,8 +16,8 @@ class StripButton : public ResourceButton
 {
 public:
     StripButton (const juce::String& pictures, juce::Colour overlayColour)
-        : ResourceButton (pictures, Resources::getImage (pictures + "_in"), Resources::getImage (pictures + "_out")),
-          overlay (overlayColour)
+        : ResourceButton (pictures, Resources::getImage (pictures + "_in"), Resources::getImage (pictures + "_out"))
+        , overlay (overlayColour)
     {
     }
 
@@ -49,17 +49,16 @@ void addStates (Sheet& sheet, ButtonType& button, const juce::String& name, bool
         bool over, down, toggled;
     };
 
-    for (const auto& s : { State { "", false, false, false }, State { " over", true, false, false },
-                           State { " down", true, true, false }, State { " on", false, false, true } })
+    for (const auto& s : { State{ "", false, false, false }, State{ " over", true, false, false },
+                           State{ " down", true, true, false }, State{ " on", false, false, true } })
     {
         if (s.toggled && ! withToggled)
             continue;
 
         sheet.add (button.getWidth(), button.getHeight(), name + s.caption, [&button, s] (juce::Graphics& g)
-        {
+                   {
             button.setToggleState (s.toggled, juce::dontSendNotification);
-            button.paintButton (g, s.over, s.down);
-        });
+            button.paintButton (g, s.over, s.down); });
     }
 
     button.setToggleState (false, juce::dontSendNotification);
@@ -132,17 +131,22 @@ void addButtons (Sheet& sheet)
 
     ShowGuiButton gui;
     gui.setSize (84, 20);
-    sheet.add (84, 20, "ShowGuiButton", [&] (juce::Graphics& g) { gui.paintButton (g, false, false); });
+    sheet.add (84, 20, "ShowGuiButton", [&] (juce::Graphics& g)
+               { gui.paintButton (g, false, false); });
     gui.setNode (node);
-    sheet.add (84, 20, "ShowGuiButton window open", [&] (juce::Graphics& g) { gui.paintButton (g, false, false); });
+    sheet.add (84, 20, "ShowGuiButton window open", [&] (juce::Graphics& g)
+               { gui.paintButton (g, false, false); });
     gui.setSize (22, 22);
-    sheet.add (22, 22, "in a rack row", [&] (juce::Graphics& g) { gui.paintButton (g, false, false); });
+    sheet.add (22, 22, "in a rack row", [&] (juce::Graphics& g)
+               { gui.paintButton (g, false, false); });
 
     BypassButton bypass (node);
     bypass.setSize (22, 22);
-    sheet.add (22, 22, "BypassButton", [&] (juce::Graphics& g) { bypass.paintButton (g, false, false); });
+    sheet.add (22, 22, "BypassButton", [&] (juce::Graphics& g)
+               { bypass.paintButton (g, false, false); });
     node->getAudioPluginInstance()->suspendProcessing (true);
     bypass.refresh();
-    sheet.add (22, 22, "bypassed", [&] (juce::Graphics& g) { bypass.paintButton (g, false, false); });
+    sheet.add (22, 22, "bypassed", [&] (juce::Graphics& g)
+               { bypass.paintButton (g, false, false); });
     ShowGuiButton::setWindowHandler (nullptr);
 }

@@ -4,8 +4,9 @@
 #include "gui/look/Resources.h"
 
 Sheet::Sheet (int w, float s)
-    : width (w), scale (s),
-      canvas (juce::Image::RGB, juce::roundToInt ((float) w * s), juce::roundToInt (6000.0f * s), true)
+    : width (w)
+    , scale (s)
+    , canvas (juce::Image::RGB, juce::roundToInt ((float) w * s), juce::roundToInt (6000.0f * s), true)
 {
     g = std::make_unique<juce::Graphics> (canvas);
     g->addTransform (juce::AffineTransform::scale (scale));
@@ -77,7 +78,8 @@ void Sheet::add (int w, int h, const juce::String& caption, const std::function<
 void Sheet::add (juce::Component& component, const juce::String& caption)
 {
     add (component.getWidth(), component.getHeight(), caption,
-         [&component] (juce::Graphics& sg) { component.paintEntireComponent (sg, true); });
+         [&component] (juce::Graphics& sg)
+         { component.paintEntireComponent (sg, true); });
 }
 
 juce::Image Sheet::finish()

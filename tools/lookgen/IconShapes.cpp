@@ -77,13 +77,20 @@ juce::Path createIconShape (Icons::Id id)
 {
     switch (id)
     {
-        case Icons::folder: return folderShape();
-        case Icons::plugin: return pluginShape();
-        case Icons::power: return powerShape();
-        case Icons::window: return windowShape();
-        case Icons::plus: return barShape (true);
-        case Icons::minus: return barShape (false);
-        case Icons::numIcons: break;
+        case Icons::folder:
+            return folderShape();
+        case Icons::plugin:
+            return pluginShape();
+        case Icons::power:
+            return powerShape();
+        case Icons::window:
+            return windowShape();
+        case Icons::plus:
+            return barShape (true);
+        case Icons::minus:
+            return barShape (false);
+        case Icons::numIcons:
+            break;
     }
 
     return {};

@@ -3,7 +3,8 @@
 #include "Palette.h"
 
 Painter::Painter (juce::Typeface::Ptr regularFace, juce::Typeface::Ptr mediumFace)
-    : regular (std::move (regularFace)), medium (std::move (mediumFace))
+    : regular (std::move (regularFace))
+    , medium (std::move (mediumFace))
 {
 }
 

@@ -43,15 +43,13 @@ void addButtons (Catalogue& c)
     auto labelled = [&c] (const juce::String& name, float w, float h, const juce::String& text, float textHeight, float kerning)
     {
         c.add (name + "_out", w, h, [=] (juce::Graphics& g, const Painter& p)
-        {
+               {
             Painter::raisedFace (g, { w, h }, 3.0f);
-            p.text (g, text, Rect (w, h).translated (0.0f, -0.5f), textHeight, Palette::text, kerning);
-        });
+            p.text (g, text, Rect (w, h).translated (0.0f, -0.5f), textHeight, Palette::text, kerning); });
         c.add (name + "_in", w, h, [=] (juce::Graphics& g, const Painter& p)
-        {
+               {
             Painter::pressedFace (g, { w, h }, 3.0f);
-            p.text (g, text, Rect (w, h), textHeight, Palette::textLit, kerning);
-        });
+            p.text (g, text, Rect (w, h), textHeight, Palette::textLit, kerning); });
     };
 
     labelled ("button_m", 27.0f, 18.0f, "M", 11.0f, 0.0f);
@@ -60,8 +58,10 @@ void addButtons (Catalogue& c)
 
     auto plain = [&c] (const juce::String& name, float w, float h)
     {
-        c.add (name + "_out", w, h, [=] (juce::Graphics& g, const Painter&) { Painter::raisedFace (g, { w, h }, 3.0f); });
-        c.add (name + "_in", w, h, [=] (juce::Graphics& g, const Painter&) { Painter::pressedFace (g, { w, h }, 3.0f); });
+        c.add (name + "_out", w, h, [=] (juce::Graphics& g, const Painter&)
+               { Painter::raisedFace (g, { w, h }, 3.0f); });
+        c.add (name + "_in", w, h, [=] (juce::Graphics& g, const Painter&)
+               { Painter::pressedFace (g, { w, h }, 3.0f); });
     };
 
     plain ("button_med", 84.0f, 20.0f);
@@ -71,21 +71,17 @@ void addButtons (Catalogue& c)
     // in dark grey), a blue rim under the mouse.
     const float gw = 22.0f, gh = 20.0f;
     c.add ("grid_button_out", gw, gh, [=] (juce::Graphics& g, const Painter&)
-    {
+           {
         Painter::well (g, { gw, gh }, 3.0f, Palette::edge);
         g.setColour (juce::Colours::white.withAlpha (0.05f));
-        g.fillRect (Rect (1.0f, gh - 1.5f, gw - 2.0f, 0.5f).reduced (2.0f, 0.0f));
-    });
+        g.fillRect (Rect (1.0f, gh - 1.5f, gw - 2.0f, 0.5f).reduced (2.0f, 0.0f)); });
     c.add ("grid_button_in", gw, gh, [=] (juce::Graphics& g, const Painter&)
-    {
-        Painter::face (g, { gw, gh }, 3.0f, Palette::accent, juce::Colour (0xff23282c), juce::Colour (0xff2f353a));
-    });
+           { Painter::face (g, { gw, gh }, 3.0f, Palette::accent, juce::Colour (0xff23282c), juce::Colour (0xff2f353a)); });
     c.add ("grid_button_on", gw, gh, [=] (juce::Graphics& g, const Painter&)
-    {
+           {
         Painter::face (g, { gw, gh }, 3.0f, Palette::amberEdge, Palette::amberTop, Palette::amberBottom);
         g.setColour (juce::Colours::white.withAlpha (0.35f));
-        g.fillRect (Rect (1.0f, 1.0f, gw - 2.0f, 0.5f).reduced (2.0f, 0.0f));
-    });
+        g.fillRect (Rect (1.0f, 1.0f, gw - 2.0f, 0.5f).reduced (2.0f, 0.0f)); });
 }
 
 //==============================================================================
@@ -94,7 +90,7 @@ void addFader (Catalogue& c)
     // The knob is 14 wide (the fader's width) and 24 high, so the fader's travel is inset by 12
     // at both ends; its centre line marks the value.
     c.add ("slider_knob", 14.0f, 24.0f, [] (juce::Graphics& g, const Painter&)
-    {
+           {
         const Rect body (14.0f, 24.0f);
         g.setColour (Palette::edge);
         g.fillRoundedRectangle (body, 2.0f);
@@ -113,8 +109,7 @@ void addFader (Catalogue& c)
         }
 
         g.setColour (juce::Colour (0xff15171a));
-        g.fillRect (Rect (1.0f, 11.0f, 12.0f, 2.0f));
-    });
+        g.fillRect (Rect (1.0f, 11.0f, 12.0f, 2.0f)); });
 
     // The two fader slots of an output strip (the strip draws this centred, top one unit below
     // its meters' top): slots under the faders' centres at 8 and 30, travel from 11 (0 dB) to
@@ -134,7 +129,8 @@ void addFader (Catalogue& c)
             if (! withMarks)
                 return;
 
-            auto yFor = [] (float dB) { return 126.0f - 115.0f * std::pow ((dB + 60.0f) / 60.0f, 1.65f); };
+            auto yFor = [] (float dB)
+            { return 126.0f - 115.0f * std::pow ((dB + 60.0f) / 60.0f, 1.65f); };
 
             g.setColour (juce::Colour (0xff4a5056));
             for (auto dB : { -6.0f, -20.0f, -40.0f, -60.0f })
@@ -164,30 +160,33 @@ void addMeters (Catalogue& c)
     auto meter = [&] (const juce::String& name, bool lit, std::function<juce::Colour (float)> zones)
     {
         c.add (name + "_hrz", length, across, [=] (juce::Graphics& g, const Painter&)
-        {
-            Painter::meterBar (g, { length, across }, false, lit, zones);
-        });
+               { Painter::meterBar (g, { length, across }, false, lit, zones); });
         c.add (name + "_vrt", across, length, [=] (juce::Graphics& g, const Painter&)
-        {
-            Painter::meterBar (g, { across, length }, true, lit, zones);
-        });
+               { Painter::meterBar (g, { across, length }, true, lit, zones); });
     };
 
     meter ("meter_off", false, Painter::levelZone);
     meter ("meter_on", true, Painter::levelZone);
-    meter ("meterbar_green", true, [] (float) { return Palette::meterGreen; });
-    meter ("meterbar_yellow", true, [] (float) { return Palette::meterYellow; });
-    meter ("meterbar_red", true, [] (float) { return Palette::meterRed; });
+    meter ("meterbar_green", true, [] (float)
+           { return Palette::meterGreen; });
+    meter ("meterbar_yellow", true, [] (float)
+           { return Palette::meterYellow; });
+    meter ("meterbar_red", true, [] (float)
+           { return Palette::meterRed; });
 }
 
 //==============================================================================
 void addLines (Catalogue& c)
 {
     // Rules between stereo pairs: long ones beside the strips, short ones inside the grid.
-    c.add ("line_long_hrz", 145.0f, 2.0f, [] (juce::Graphics& g, const Painter&) { Painter::etchedLine (g, { 145.0f, 2.0f }, false); });
-    c.add ("line_long_vrt", 2.0f, 200.0f, [] (juce::Graphics& g, const Painter&) { Painter::etchedLine (g, { 2.0f, 200.0f }, true); });
-    c.add ("line_short_hrz", 74.0f, 2.0f, [] (juce::Graphics& g, const Painter&) { Painter::etchedLine (g, { 74.0f, 2.0f }, false); });
-    c.add ("line_short_vrt", 2.0f, 56.0f, [] (juce::Graphics& g, const Painter&) { Painter::etchedLine (g, { 2.0f, 56.0f }, true); });
+    c.add ("line_long_hrz", 145.0f, 2.0f, [] (juce::Graphics& g, const Painter&)
+           { Painter::etchedLine (g, { 145.0f, 2.0f }, false); });
+    c.add ("line_long_vrt", 2.0f, 200.0f, [] (juce::Graphics& g, const Painter&)
+           { Painter::etchedLine (g, { 2.0f, 200.0f }, true); });
+    c.add ("line_short_hrz", 74.0f, 2.0f, [] (juce::Graphics& g, const Painter&)
+           { Painter::etchedLine (g, { 74.0f, 2.0f }, false); });
+    c.add ("line_short_vrt", 2.0f, 56.0f, [] (juce::Graphics& g, const Painter&)
+           { Painter::etchedLine (g, { 2.0f, 56.0f }, true); });
 }
 
 //==============================================================================
@@ -219,15 +218,13 @@ void addTopBar (Catalogue& c)
     {
         const float tw = 64.0f;
         c.addWithPixels ("topbar_" + name + "_off", 124, 74, tw, th, [=] (juce::Graphics& g, const Painter& p)
-        {
+                         {
             separator (g, th);
-            p.text (g, text, Rect (tw, th).translated (0.0f, 1.0f), 11.0f, Palette::textDim);
-        });
+            p.text (g, text, Rect (tw, th).translated (0.0f, 1.0f), 11.0f, Palette::textDim); });
         c.addWithPixels ("topbar_" + name + "_on", 124, 74, tw, th, [=] (juce::Graphics& g, const Painter& p)
-        {
+                         {
             chosenBackground (g, tw, th);
-            p.text (g, text, Rect (tw, th).translated (0.0f, 1.0f), 11.0f, Palette::textLit);
-        });
+            p.text (g, text, Rect (tw, th).translated (0.0f, 1.0f), 11.0f, Palette::textLit); });
     };
 
     tab ("mixer", "Mixer");
@@ -245,15 +242,13 @@ void addTopBar (Catalogue& c)
             g.fillRoundedRectangle (Rect (13.0f, y - 1.0f, 14.0f, 2.0f), 1.0f);
     };
     c.addWithPixels ("menu_button_off", 78, 74, mw, th, [=] (juce::Graphics& g, const Painter&)
-    {
+                     {
         separator (g, th);
-        menuLines (g, Palette::textDim);
-    });
+        menuLines (g, Palette::textDim); });
     c.addWithPixels ("menu_button_on", 78, 74, mw, th, [=] (juce::Graphics& g, const Painter&)
-    {
+                     {
         chosenBackground (g, mw, th);
-        menuLines (g, Palette::textLit);
-    });
+        menuLines (g, Palette::textLit); });
 
     // The product selector: half the picture's size, 180 x 38; its text sits from x 10.
     const float cw = 180.0f;
@@ -285,22 +280,21 @@ void addPanels (Catalogue& c)
     // Drop-down lists on the settings page: 250 x 18, the arrow in the square on the right.
     const float dw = 250.0f, dh = 18.0f;
     c.add ("dropdown_box", dw, dh, [=] (juce::Graphics& g, const Painter&)
-    {
+           {
         Painter::well (g, { dw, dh }, 2.0f, juce::Colour (0xff2a2e32));
         g.setColour (Palette::rim);
         g.fillRect (Rect (dw - dh, 3.0f, 1.0f, dh - 6.0f));
         juce::Path arrow;
         arrow.addTriangle (dw - 13.0f, 7.5f, dw - 5.0f, 7.5f, dw - 9.0f, 11.5f);
         g.setColour (Palette::text);
-        g.fillPath (arrow);
-    });
+        g.fillPath (arrow); });
 
     // A framed panel with a title tab on its upper left, drawn in slices around a title and the
     // table or list below it: the top 30 units hold the tab, the middle stretches, the last 10
     // close the frame.
     const float fw = 464.0f, fh = 100.0f;
     c.add ("fixed_tab", fw, fh, [=] (juce::Graphics& g, const Painter&)
-    {
+           {
         auto shape = [&] (float inset)
         {
             juce::Path p;
@@ -316,8 +310,7 @@ void addPanels (Catalogue& c)
         g.fillPath (shape (1.0f));
 
         g.setColour (juce::Colours::white.withAlpha (0.07f));
-        g.fillRect (Rect (4.0f, 1.0f, 120.0f, 0.5f));
-    });
+        g.fillRect (Rect (4.0f, 1.0f, 120.0f, 0.5f)); });
 
     // Tabs that switch the mixer between its hardware inputs and its software outputs.
     const float sw = 220.0f, sh = 20.0f;
@@ -347,22 +340,20 @@ void addPanels (Catalogue& c)
     c.add ("switching_tabs_hardware_inputs", sw, sh, switching (true));
     c.add ("switching_tabs_software_outputs", sw, sh, switching (false));
     c.add ("tab_hardware_outputs", sw / 2.0f, sh, [=] (juce::Graphics& g, const Painter& p)
-    {
+           {
         Painter::raisedFace (g, { sw / 2.0f, sh }, 3.0f);
-        p.text (g, "Hardware Outputs", Rect (sw / 2.0f, sh), 9.5f, Palette::textLit);
-    });
+        p.text (g, "Hardware Outputs", Rect (sw / 2.0f, sh), 9.5f, Palette::textLit); });
 
     // The maker's mark in the lower left of the control panel (drawn at opacity 0.9).
     const float lw = 104.0f, lh = 24.0f;
     c.add ("orvisk_logo", lw, lh, [=] (juce::Graphics& g, const Painter& p)
-    {
+           {
         const juce::Colour ink (0xffb9bec3);
         g.setColour (ink);
         g.drawEllipse (Rect (4.0f, 4.0f, 16.0f, 16.0f), 2.0f);
         g.fillEllipse (Rect (9.5f, 9.5f, 5.0f, 5.0f));
         g.setFont (p.font (14.0f, true, 0.16f));
-        g.drawText ("ORVISK", Rect (26.0f, 0.0f, lw - 26.0f, lh), juce::Justification::centredLeft, false);
-    });
+        g.drawText ("ORVISK", Rect (26.0f, 0.0f, lw - 26.0f, lh), juce::Justification::centredLeft, false); });
 }
 } // namespace
 
@@ -376,6 +367,7 @@ std::vector<Picture> createPictureCatalogue()
     addTopBar (c);
     addPanels (c);
 
-    std::sort (c.pictures.begin(), c.pictures.end(), [] (const Picture& a, const Picture& b) { return a.name < b.name; });
+    std::sort (c.pictures.begin(), c.pictures.end(), [] (const Picture& a, const Picture& b)
+               { return a.name < b.name; });
     return std::move (c.pictures);
 }

@@ -2,12 +2,12 @@
 
 namespace
 {
-    const juce::Identifier tagAttribute { "instanceTag" };
+const juce::Identifier tagAttribute{ "instanceTag" };
 }
 
 TestGainProcessor::TestGainProcessor()
 {
-    auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain",
+    auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ "gain", 1 }, "Gain",
                                                                   juce::NormalisableRange<float> (0.0f, 2.0f), 1.0f);
     gain = parameter.get();
     addParameter (parameter.release());

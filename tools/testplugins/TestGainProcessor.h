@@ -20,7 +20,7 @@ protected:
 
 private:
     juce::AudioParameterFloat* gain = nullptr;
-    juce::String instanceTag { juce::Uuid().toString() };
+    juce::String instanceTag{ juce::Uuid().toString() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TestGainProcessor)
 };

@@ -2,7 +2,7 @@
 
 TestLatencyProcessor::TestLatencyProcessor()
 {
-    auto parameter = std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "latency", 1 }, "Latency",
+    auto parameter = std::make_unique<juce::AudioParameterInt> (juce::ParameterID{ "latency", 1 }, "Latency",
                                                                 0, maximumLatency, 100);
     latency = parameter.get();
     addParameter (parameter.release());

@@ -1,6 +1,6 @@
 #include "TestPluginProcessor.h"
 
-const juce::Identifier TestPluginProcessor::stateTag { "QuenwaveTestPluginState" };
+const juce::Identifier TestPluginProcessor::stateTag{ "QuenwaveTestPluginState" };
 
 TestPluginProcessor::TestPluginProcessor()
     : AudioProcessor (BusesProperties()
@@ -18,8 +18,7 @@ bool TestPluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 {
     const auto input = layouts.getMainInputChannelSet();
 
-    return input == layouts.getMainOutputChannelSet()
-        && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
+    return input == layouts.getMainOutputChannelSet() && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
 }
 
 juce::AudioProcessorEditor* TestPluginProcessor::createEditor()

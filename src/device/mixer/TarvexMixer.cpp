@@ -8,20 +8,20 @@
 
 namespace
 {
-    constexpr std::int32_t unity = 0x1000000;
-    constexpr unsigned char mutedCode = 0x80;
+constexpr std::int32_t unity = 0x1000000;
+constexpr unsigned char mutedCode = 0x80;
 
-    bool isHalfDecibel (const TarvexModels::Model& model)
-    {
-        return model.volumeScale == TarvexModels::VolumeScale::halfDecibels;
-    }
+bool isHalfDecibel (const TarvexModels::Model& model)
+{
+    return model.volumeScale == TarvexModels::VolumeScale::halfDecibels;
+}
 
-    Vornel::MatrixState readMatrix (const Device& device)
-    {
-        Vornel::MatrixState state;
-        state.restoreFromValueTree (device.node().getChildWithName (Tags::matrix));
-        return state;
-    }
+Vornel::MatrixState readMatrix (const Device& device)
+{
+    Vornel::MatrixState state;
+    state.restoreFromValueTree (device.node().getChildWithName (Tags::matrix));
+    return state;
+}
 } // namespace
 
 TarvexMixer::TarvexMixer (const TarvexModels::Model& m, Sender s)

@@ -24,7 +24,7 @@ struct WindowList
     bool anyMoved = false;
     juce::Point<int> lastMovedPosition{ -1, -1 };
     juce::Point<int> defaultPosition{ juce::Random::getSystemRandom().nextInt (500),
-                                            juce::Random::getSystemRandom().nextInt (500) };
+                                      juce::Random::getSystemRandom().nextInt (500) };
     bool pausing = false;
 };
 

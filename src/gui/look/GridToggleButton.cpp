@@ -3,10 +3,10 @@
 #include "gui/look/Resources.h"
 
 GridToggleButton::GridToggleButton (const juce::String& name)
-    : juce::Button (name),
-      on (Resources::getImage ("grid_button_on")),
-      in (Resources::getImage ("grid_button_in")),
-      out (Resources::getImage ("grid_button_out"))
+    : juce::Button (name)
+    , on (Resources::getImage ("grid_button_on"))
+    , in (Resources::getImage ("grid_button_in"))
+    , out (Resources::getImage ("grid_button_out"))
 {
     setButtonText ({});
     setSize (out.getWidth() / 2, out.getHeight() / 2);
@@ -17,7 +17,7 @@ GridToggleButton::~GridToggleButton() = default;
 void GridToggleButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto& picture = (getToggleState() || shouldDrawButtonAsDown) ? on
-                        : shouldDrawButtonAsHighlighted                ? in
+                          : shouldDrawButtonAsHighlighted              ? in
                                                                        : out;
 
     g.drawImage (picture, 0, 0, picture.getWidth() / 2, picture.getHeight() / 2,

@@ -7,13 +7,12 @@ namespace Quenwave
 {
 namespace
 {
-bool usesMediumFace (const juce::Font& font)
-{
-    // The program's own bold font names the medium face instead of a bold style.
-    const auto medium = Resources::getMediumTypeface();
-    return font.isBold()
-        || (medium != nullptr && font.getTypefaceName() == medium->getName() && font.getTypefaceStyle() == medium->getStyle());
-}
+    bool usesMediumFace (const juce::Font& font)
+    {
+        // The program's own bold font names the medium face instead of a bold style.
+        const auto medium = Resources::getMediumTypeface();
+        return font.isBold() || (medium != nullptr && font.getTypefaceName() == medium->getName() && font.getTypefaceStyle() == medium->getStyle());
+    }
 } // namespace
 
 LookAndFeel::LookAndFeel()

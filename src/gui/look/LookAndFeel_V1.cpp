@@ -2,14 +2,14 @@
 
 namespace Vornel
 {
-const juce::Colour LookAndFeel_V1::vornelBlue { 0xff4765a0 };
-const juce::Colour LookAndFeel_V1::backgroundColor { 0xff16191a };
-const juce::Colour LookAndFeel_V1::contentBackgroundColor { 0xff212125 };
-const juce::Colour LookAndFeel_V1::widgetBackgroundColor { 0xff3b3b3b };
-const juce::Colour LookAndFeel_V1::textColor { 0xffcccccc };
-const juce::Colour LookAndFeel_V1::textActiveColor { 0xffe5e5e5 };
-const juce::Colour LookAndFeel_V1::textBoldColor { 0xffe4e4e4 };
-const juce::Colour LookAndFeel_V1::highlightBackgroundColor { juce::Colour (0xffcccccc).darker (0.6000006f).withAlpha (0.6f) };
+const juce::Colour LookAndFeel_V1::vornelBlue{ 0xff4765a0 };
+const juce::Colour LookAndFeel_V1::backgroundColor{ 0xff16191a };
+const juce::Colour LookAndFeel_V1::contentBackgroundColor{ 0xff212125 };
+const juce::Colour LookAndFeel_V1::widgetBackgroundColor{ 0xff3b3b3b };
+const juce::Colour LookAndFeel_V1::textColor{ 0xffcccccc };
+const juce::Colour LookAndFeel_V1::textActiveColor{ 0xffe5e5e5 };
+const juce::Colour LookAndFeel_V1::textBoldColor{ 0xffe4e4e4 };
+const juce::Colour LookAndFeel_V1::highlightBackgroundColor{ juce::Colour (0xffcccccc).darker (0.6000006f).withAlpha (0.6f) };
 
 LookAndFeel_V1::LookAndFeel_V1()
 {
@@ -172,10 +172,14 @@ void LookAndFeel_V1::drawTabButton (juce::TabBarButton& button, juce::Graphics& 
     const auto o = button.getTabbedButtonBar().getOrientation();
     auto r = button.getActiveArea();
 
-    if (o != juce::TabbedButtonBar::TabsAtBottom) g.fillRect (r.removeFromTop (1));
-    if (o != juce::TabbedButtonBar::TabsAtTop) g.fillRect (r.removeFromBottom (1));
-    if (o != juce::TabbedButtonBar::TabsAtRight) g.fillRect (r.removeFromLeft (1));
-    if (o != juce::TabbedButtonBar::TabsAtLeft) g.fillRect (r.removeFromRight (1));
+    if (o != juce::TabbedButtonBar::TabsAtBottom)
+        g.fillRect (r.removeFromTop (1));
+    if (o != juce::TabbedButtonBar::TabsAtTop)
+        g.fillRect (r.removeFromBottom (1));
+    if (o != juce::TabbedButtonBar::TabsAtRight)
+        g.fillRect (r.removeFromLeft (1));
+    if (o != juce::TabbedButtonBar::TabsAtLeft)
+        g.fillRect (r.removeFromRight (1));
 }
 
 void LookAndFeel_V1::drawConcertinaPanelHeader (juce::Graphics& g, const juce::Rectangle<int>& area, bool isMouseOver,

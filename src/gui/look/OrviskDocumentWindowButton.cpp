@@ -2,7 +2,10 @@
 
 OrviskDocumentWindowButton::OrviskDocumentWindowButton (const juce::String& name, juce::Colour c,
                                                         const juce::Path& normal, const juce::Path& toggled)
-    : juce::Button (name), colour (c), normalShape (normal), toggledShape (toggled)
+    : juce::Button (name)
+    , colour (c)
+    , normalShape (normal)
+    , toggledShape (toggled)
 {
 }
 

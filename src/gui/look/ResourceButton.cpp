@@ -4,7 +4,9 @@
 #include "gui/look/Resources.h"
 
 ResourceButton::ResourceButton (const juce::String& name, const juce::Image& inPicture, const juce::Image& outPicture)
-    : juce::Button (name), in (inPicture), out (outPicture)
+    : juce::Button (name)
+    , in (inPicture)
+    , out (outPicture)
 {
     setButtonText ({});
 }

@@ -9,9 +9,9 @@ class Typefaces : private juce::DeletedAtShutdown
 {
 public:
     Typefaces()
-        : light (load ("Roboto_Light_ttf")),
-          roman (load ("Roboto_Regular_ttf")),
-          medium (load ("Roboto_Medium_ttf"))
+        : light (load ("Roboto_Light_ttf"))
+        , roman (load ("Roboto_Regular_ttf"))
+        , medium (load ("Roboto_Medium_ttf"))
     {
     }
 

@@ -14,7 +14,7 @@ public:
     void resized() override;
 
 private:
-    GridToggleButton toggle { "gridToggleButton" };
+    GridToggleButton toggle{ "gridToggleButton" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToggleTableCell)
 };

@@ -40,25 +40,25 @@ void drawBasicTableCell (juce::Graphics& g, const juce::String& text, int width,
 
 namespace
 {
-void drawTextRow (const juce::String& text, juce::Graphics& g, juce::Rectangle<int> row, juce::Rectangle<int> textArea, bool selected)
-{
-    const auto textColour = Quenwave::LookAndFeel::textColor;
-
-    if (selected)
+    void drawTextRow (const juce::String& text, juce::Graphics& g, juce::Rectangle<int> row, juce::Rectangle<int> textArea, bool selected)
     {
-        g.setColour (textColour.darker (0.600001f));
-        g.setOpacity (0.6f);
-        g.fillRect (row);
-        g.setColour (textColour.contrasting (1.0f));
-    }
-    else
-    {
-        g.setColour (textColour);
-    }
+        const auto textColour = Quenwave::LookAndFeel::textColor;
 
-    g.setFont (Resources::normalFontSize);
-    g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
-}
+        if (selected)
+        {
+            g.setColour (textColour.darker (0.600001f));
+            g.setOpacity (0.6f);
+            g.fillRect (row);
+            g.setColour (textColour.contrasting (1.0f));
+        }
+        else
+        {
+            g.setColour (textColour);
+        }
+
+        g.setFont (Resources::normalFontSize);
+        g.drawFittedText (text, textArea, juce::Justification::centredLeft, 1);
+    }
 } // namespace
 
 void drawBasicTextRow (const juce::String& text, juce::Graphics& g, int width, int height, bool selected, int indent)

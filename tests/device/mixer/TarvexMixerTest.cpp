@@ -6,78 +6,86 @@
 
 namespace
 {
-    struct SentRequest
-    {
-        int request, value, index;
-        std::vector<unsigned char> data;
-    };
+struct SentRequest
+{
+    int request, value, index;
+    std::vector<unsigned char> data;
+};
 
-    /** A device model of a given model's shape and a mixer that records what it would send. */
-    struct MixerFixture
-    {
-        explicit MixerFixture (int modelId, bool attached = true)
-            : model (TarvexModels::getModel (modelId))
-            , mixer (model, [this, attached] (UsbDeviceRequest& r)
-                     {
+/** A device model of a given model's shape and a mixer that records what it would send. */
+struct MixerFixture
+{
+    explicit MixerFixture (int modelId, bool attached = true)
+        : model (TarvexModels::getModel (modelId))
+        , mixer (model, [this, attached] (UsbDeviceRequest& r)
+                 {
                          const auto* bytes = static_cast<const unsigned char*> (r.pData);
                          sent.push_back ({ r.bRequest, r.wValue, r.wIndex, bytes != nullptr ? std::vector<unsigned char> (bytes, bytes + r.wLength) : std::vector<unsigned char>() });
                          EXPECT_EQ (0x40, r.bmRequestType);
-                         return attached;
-                     })
-        {
-            const auto rows = model.hardwareInputs, columns = model.hardwareOutputs;
-            device.setPatchMatrix (Vornel::MatrixState (rows, columns));
+                         return attached; })
+    {
+        const auto rows = model.hardwareInputs, columns = model.hardwareOutputs;
+        device.setPatchMatrix (Vornel::MatrixState (rows, columns));
 
-            juce::ValueTree arcs (Tags::arcs), pins (Tags::pins);
-            for (int i = 0; i < rows * columns; ++i)
-                arcs.appendChild (juce::ValueTree (Tags::arc).setProperty (Tags::weight, 0, nullptr), nullptr);
+        juce::ValueTree arcs (Tags::arcs), pins (Tags::pins);
+        for (int i = 0; i < rows * columns; ++i)
+            arcs.appendChild (juce::ValueTree (Tags::arc).setProperty (Tags::weight, 0, nullptr), nullptr);
 
-            for (int n = 0; n < model.hardwareOutputs; ++n)
-                pins.appendChild (juce::ValueTree (Tags::pin)
-                                      .setProperty (Tags::pinNumber, n, nullptr)
-                                      .setProperty (Vornel::Slugs::type, "hardwareOutput", nullptr)
-                                      .setProperty (Tags::gain, 0, nullptr),
-                                  nullptr);
+        for (int n = 0; n < model.hardwareOutputs; ++n)
+            pins.appendChild (juce::ValueTree (Tags::pin)
+                                  .setProperty (Tags::pinNumber, n, nullptr)
+                                  .setProperty (Vornel::Slugs::type, "hardwareOutput", nullptr)
+                                  .setProperty (Tags::gain, 0, nullptr),
+                              nullptr);
 
-            device.node().appendChild (arcs, nullptr);
-            device.node().appendChild (pins, nullptr);
-        }
+        device.node().appendChild (arcs, nullptr);
+        device.node().appendChild (pins, nullptr);
+    }
 
-        void connect (int input, int output, int weight)
-        {
-            Vornel::MatrixState state;
-            state.restoreFromValueTree (device.node().getChildWithName (Tags::matrix));
-            state.connect (input, output);
-            device.setPatchMatrix (state);
-            arc (input, output).setProperty (Tags::weight, weight, nullptr);
-        }
+    void connect (int input, int output, int weight)
+    {
+        Vornel::MatrixState state;
+        state.restoreFromValueTree (device.node().getChildWithName (Tags::matrix));
+        state.connect (input, output);
+        device.setPatchMatrix (state);
+        arc (input, output).setProperty (Tags::weight, weight, nullptr);
+    }
 
-        juce::ValueTree arc (int input, int output) const
-        {
-            return device.node().getChildWithName (Tags::arcs).getChild (input * model.hardwareOutputs + output);
-        }
+    juce::ValueTree arc (int input, int output) const
+    {
+        return device.node().getChildWithName (Tags::arcs).getChild (input * model.hardwareOutputs + output);
+    }
 
-        juce::ValueTree pin (int n) const { return device.node().getChildWithName (Tags::pins).getChild (n); }
+    juce::ValueTree pin (int n) const { return device.node().getChildWithName (Tags::pins).getChild (n); }
 
-        std::int32_t cellAt (const SentRequest& block, int cell) const
-        {
-            const auto* b = block.data.data() + 4 * cell;
-            return (std::int32_t) ((std::uint32_t) b[0] | ((std::uint32_t) b[1] << 8) | ((std::uint32_t) b[2] << 16) | ((std::uint32_t) b[3] << 24));
-        }
+    std::int32_t cellAt (const SentRequest& block, int cell) const
+    {
+        const auto* b = block.data.data() + 4 * cell;
+        return (std::int32_t) ((std::uint32_t) b[0] | ((std::uint32_t) b[1] << 8) | ((std::uint32_t) b[2] << 16) | ((std::uint32_t) b[3] << 24));
+    }
 
-        const TarvexModels::Model& model;
-        Device device;
-        std::vector<SentRequest> sent;
-        TarvexMixer mixer;
-    };
+    const TarvexModels::Model& model;
+    Device device;
+    std::vector<SentRequest> sent;
+    TarvexMixer mixer;
+};
 } // namespace
 
 TEST (TarvexMixer, CrosspointValues)
 {
     const std::pair<juce::var, int> cases[] = {
-        { 0, 0x01000000 }, { -600, 8408526 }, { -6000, 0 }, { -9000, 0 }, { 500, 0x01000000 }, { juce::var(), 0 }, { "-600", 8408526 },
+        { 0, 0x01000000 },
+        { -600, 8408526 },
+        { -6000, 0 },
+        { -9000, 0 },
+        { 500, 0x01000000 },
+        { juce::var(), 0 },
+        { "-600", 8408526 },
         // damaged text: not all number, an exponent of many digits, no finite value
-        { "-600 dB", 0 }, { "1e" + juce::String::repeatedString ("9", 40), 0 }, { "nan", 0 }, { "inf", 0 },
+        { "-600 dB", 0 },
+        { "1e" + juce::String::repeatedString ("9", 40), 0 },
+        { "nan", 0 },
+        { "inf", 0 },
     };
 
     for (const auto& [weight, expected] : cases)
@@ -97,7 +105,7 @@ TEST (TarvexMixer, BlockLayoutByModel)
         int model, input, output, expectedCell, expectedBytes;
     };
 
-    for (const auto& c : { Case { 0, 1, 0, 1, 64 }, Case { 0, 0, 1, 4, 64 }, Case { 11, 1, 0, 10, 400 }, Case { 9, 3, 2, 11, 64 } })
+    for (const auto& c : { Case{ 0, 1, 0, 1, 64 }, Case{ 0, 0, 1, 4, 64 }, Case{ 11, 1, 0, 10, 400 }, Case{ 9, 3, 2, 11, 64 } })
     {
         MixerFixture f (c.model);
         f.connect (c.input, c.output, 0);
@@ -116,9 +124,9 @@ TEST (TarvexMixer, BlockLayoutByModel)
 TEST (TarvexMixer, FullUpdateFillsOnlyTheMixersInputsAndConnectedCells)
 {
     MixerFixture f (11);
-    f.connect (8, 0, 0);  // input 8 lies outside the model's 8 mixer inputs
+    f.connect (8, 0, 0); // input 8 lies outside the model's 8 mixer inputs
     f.connect (2, 3, -600);
-    f.arc (4, 4).setProperty (Tags::weight, 0, nullptr);  // an arc whose crosspoint is off
+    f.arc (4, 4).setProperty (Tags::weight, 0, nullptr); // an arc whose crosspoint is off
     f.mixer.updateMatrix (f.device);
 
     EXPECT_EQ (0, f.cellAt (f.sent.back(), 80));
@@ -182,7 +190,7 @@ TEST (TarvexMixer, OutputVolumeCodes)
 TEST (TarvexMixer, PinsThatAreNoMixerOutputSendNothing)
 {
     MixerFixture f (1);
-    f.pin (2).setProperty (Tags::pinNumber, 2, nullptr);  // model 1 mixes to outputs 0 and 1 only
+    f.pin (2).setProperty (Tags::pinNumber, 2, nullptr); // model 1 mixes to outputs 0 and 1 only
     EXPECT_FALSE (f.mixer.updateOutputVolume (f.device, f.pin (2)));
 
     f.pin (0).setProperty (Vornel::Slugs::type, "softwareOutput", nullptr);
@@ -200,7 +208,7 @@ TEST (TarvexMixer, BypassSwitch)
     std::vector<int> values;
     for (const auto& r : f.sent)
         values.push_back (r.value);
-    EXPECT_EQ ((std::vector<int> { 0x0406, 0x0506, 0x0506 }), values) << "outputs 0, 1 and 3; 2 is muted";
+    EXPECT_EQ ((std::vector<int>{ 0x0406, 0x0506, 0x0506 }), values) << "outputs 0, 1 and 3; 2 is muted";
 
     f.sent.clear();
     f.device.node().setProperty (Tags::bypassVolume, false, nullptr);

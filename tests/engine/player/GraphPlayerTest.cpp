@@ -266,7 +266,7 @@ TEST (GraphPlayer, PluginsProcessWithDenormalsFlushedToZero)
     player.audioDeviceAboutToStart (&device);
     player.setRootGraph (&g.graph);
 
-    auto* effect = new graphtest::TestProcessor (graphtest::TestProcessor::Config {});
+    auto* effect = new graphtest::TestProcessor (graphtest::TestProcessor::Config{});
     int blocks = 0, flushed = 0;
     effect->onProcess = [&] (juce::AudioBuffer<float>&, juce::MidiBuffer&)
     {

@@ -25,12 +25,12 @@ class ParameterProcessor : public juce::AudioProcessor
 public:
     ParameterProcessor()
     {
-        auto ranged = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "level", 1 }, "Level", juce::NormalisableRange<float> (-60.0f, 12.0f, 0.5f), 0.0f,
+        auto ranged = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{ "level", 1 }, "Level", juce::NormalisableRange<float> (-60.0f, 12.0f, 0.5f), 0.0f,
                                                                    juce::AudioParameterFloatAttributes().withLabel ("dB"));
         level = ranged.get();
         addParameter (ranged.release());
-        addParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "phase", 1 }, "Phase", true).release());
-        addParameter (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "mode", 1 }, "Mode", juce::StringArray { "Soft", "Hard", "Fold" }, 1).release());
+        addParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID{ "phase", 1 }, "Phase", true).release());
+        addParameter (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID{ "mode", 1 }, "Mode", juce::StringArray{ "Soft", "Hard", "Fold" }, 1).release());
     }
 
     const juce::String getName() const override { return "Parameters"; }

@@ -30,7 +30,9 @@ void click (juce::Button& button, ClickCounter& counter)
 {
     const auto before = counter.clicks;
     button.triggerClick();
-    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&] { return counter.clicks > before; }, 2000));
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return counter.clicks > before; },
+                                              2000));
 }
 
 GraphNode::Ptr makeNode()
@@ -104,9 +106,7 @@ TEST (GridToggleButton, DrawsOnOrOutAtHalfSizeFromTheCorner)
     {
         const auto picture = Resources::getImage (name);
         return looktest::paintInto (60, 40, [&] (juce::Graphics& g)
-        {
-            g.drawImage (picture, 0, 0, picture.getWidth() / 2, picture.getHeight() / 2, 0, 0, picture.getWidth(), picture.getHeight());
-        });
+                                    { g.drawImage (picture, 0, 0, picture.getWidth() / 2, picture.getHeight() / 2, 0, 0, picture.getWidth(), picture.getHeight()); });
     };
 
     EXPECT_TRUE (looktest::samePixels (expected ("grid_button_out"), looktest::snapshot (toggle)));
@@ -179,7 +179,9 @@ TEST (ShowGuiButton, FollowsWindowsClosedElsewhereWhileVisible)
     EXPECT_GT (lit.getPixelAt (3, 10).getGreen(), plain.getPixelAt (3, 10).getGreen() + 40);
 
     windows.open.clear();
-    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return ! shown.getToggleState(); }, 2000));
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return ! shown.getToggleState(); },
+                                              2000));
     EXPECT_TRUE (hidden.getToggleState()) << "buttons that are not showing are left alone";
 }
 

@@ -119,7 +119,8 @@ TEST (LookAndFeel, TableHeaderIsOnlyALineAlongItsBottom)
     juce::TableHeaderComponent header;
     header.setSize (120, 24);
 
-    const auto drawn = looktest::paintInto (120, 24, [&] (juce::Graphics& g) { look.drawTableHeaderBackground (g, header); });
+    const auto drawn = looktest::paintInto (120, 24, [&] (juce::Graphics& g)
+                                            { look.drawTableHeaderBackground (g, header); });
     EXPECT_TRUE (looktest::isBlank (drawn, { 0, 0, 120, 22 }));
     EXPECT_EQ (juce::Colour (0xff666666), drawn.getPixelAt (0, 22));
     EXPECT_EQ (juce::Colour (0xff666666), drawn.getPixelAt (119, 23));
@@ -133,7 +134,8 @@ TEST (LookAndFeel, ToolbarButtonsShowOnlyWhenTouched)
 
     auto paint = [&] (bool over, bool down)
     {
-        return looktest::paintInto (40, 24, [&] (juce::Graphics& g) { look.paintToolbarButtonBackground (g, 40, 24, over, down, item); });
+        return looktest::paintInto (40, 24, [&] (juce::Graphics& g)
+                                    { look.paintToolbarButtonBackground (g, 40, 24, over, down, item); });
     };
 
     EXPECT_TRUE (looktest::isBlank (paint (false, false), { 0, 0, 40, 24 }));
@@ -157,9 +159,9 @@ TEST (LookAndFeel, DocumentWindowButtons)
         const char* name;
     };
 
-    for (const auto& c : { Case { juce::DocumentWindow::minimiseButton, "minimise" },
-                           Case { juce::DocumentWindow::maximiseButton, "maximise" },
-                           Case { juce::DocumentWindow::closeButton, "close" } })
+    for (const auto& c : { Case{ juce::DocumentWindow::minimiseButton, "minimise" },
+                           Case{ juce::DocumentWindow::maximiseButton, "maximise" },
+                           Case{ juce::DocumentWindow::closeButton, "close" } })
     {
         std::unique_ptr<juce::Button> button (look.createDocumentWindowButton (c.type));
         ASSERT_NE (nullptr, button);

@@ -21,7 +21,8 @@ inline juce::Image paintInto (int width, int height, const std::function<void (j
 inline juce::Image snapshot (juce::Component& component)
 {
     return paintInto (component.getWidth(), component.getHeight(),
-                      [&] (juce::Graphics& g) { component.paintEntireComponent (g, true); });
+                      [&] (juce::Graphics& g)
+                      { component.paintEntireComponent (g, true); });
 }
 
 /** A picture stretched over an area the size of the given image, as the buttons draw it. */
@@ -59,7 +60,8 @@ inline bool anyPixel (const juce::Image& image, juce::Rectangle<int> area, const
 
 inline bool isBlank (const juce::Image& image, juce::Rectangle<int> area)
 {
-    return ! anyPixel (image, area, [] (juce::Colour c) { return c.getAlpha() != 0; });
+    return ! anyPixel (image, area, [] (juce::Colour c)
+                       { return c.getAlpha() != 0; });
 }
 
 /** The darkest and the brightest pixel in an area, by perceived brightness. */

@@ -43,13 +43,13 @@ TEST (Resources, PicturesFitThePlacesTheViewsGiveThem)
     };
 
     const Case cases[] = {
-        { "meter_on_vrt", 14, 136, false },    // 2 pixels per screen pixel along a 136 bar
+        { "meter_on_vrt", 14, 136, false }, // 2 pixels per screen pixel along a 136 bar
         { "meter_off_vrt", 14, 136, false },
         { "meter_on_hrz", 136, 14, false },
-        { "slider_knob", 14, 24, false },      // as wide as the 14-pixel fader
-        { "grid_button_on", 22, 20, false },   // fits the 22 x 21 update toggle and 42 x 31 cells
+        { "slider_knob", 14, 24, false },    // as wide as the 14-pixel fader
+        { "grid_button_on", 22, 20, false }, // fits the 22 x 21 update toggle and 42 x 31 cells
         { "grid_button_out", 22, 20, false },
-        { "topbar_mixer_on", 64, 38, true },   // five tabs and the 180-wide selector in 484
+        { "topbar_mixer_on", 64, 38, true }, // five tabs and the 180-wide selector in 484
         { "menu_button_on", 40, 38, true },
         { "topbar_combo_active", 180, 38, false },
         { "fixed_tab", 464, 100, false },
@@ -71,10 +71,9 @@ TEST (Resources, UnknownPictureIsNullAndDrawsNothing)
     EXPECT_TRUE (picture.isNull());
 
     const auto drawn = looktest::paintInto (20, 20, [&] (juce::Graphics& g)
-    {
+                                            {
         g.drawImage (picture, 0, 0, 20, 20, 0, 0, 10, 10);
-        g.drawImageAt (picture, 0, 0);
-    });
+        g.drawImageAt (picture, 0, 0); });
     EXPECT_TRUE (looktest::isBlank (drawn, drawn.getBounds()));
 }
 
@@ -136,9 +135,7 @@ TEST (Resources, Drawables)
     // The top bar is drawn stretched over bars of any height.
     auto topbar = Resources::createTopbarDrawable();
     const auto drawn = looktest::paintInto (300, 24, [&] (juce::Graphics& g)
-    {
-        topbar->drawWithin (g, { 300.0f, 24.0f }, juce::RectanglePlacement::stretchToFit, 1.0f);
-    });
+                                            { topbar->drawWithin (g, { 300.0f, 24.0f }, juce::RectanglePlacement::stretchToFit, 1.0f); });
     for (auto p : { juce::Point<int> (0, 0), juce::Point<int> (299, 0), juce::Point<int> (0, 23), juce::Point<int> (299, 23), juce::Point<int> (150, 12) })
         EXPECT_GE (drawn.getPixelAt (p.x, p.y).getAlpha(), 250) << p.toString();
 }

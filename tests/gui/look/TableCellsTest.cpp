@@ -20,7 +20,8 @@ TEST (TableModelBase, RowsAreSeparatedByALineOnTheirBottomEdge)
 
     for (bool selected : { false, true })
     {
-        const auto row = looktest::paintInto (100, 26, [&] (juce::Graphics& g) { model.paintRowBackground (g, 1, 100, 26, selected); });
+        const auto row = looktest::paintInto (100, 26, [&] (juce::Graphics& g)
+                                              { model.paintRowBackground (g, 1, 100, 26, selected); });
         EXPECT_TRUE (looktest::isBlank (row, { 0, 0, 100, 25 })) << "selection is not shown by the background";
 
         // Half of the line, centred on the edge, falls inside the row.
@@ -90,7 +91,10 @@ namespace
 /** A tree item that records what the cell passes on. */
 struct Item : juce::TreeViewItem
 {
-    explicit Item (juce::String description = {}) : dragDescription (std::move (description)) {}
+    explicit Item (juce::String description = {})
+        : dragDescription (std::move (description))
+    {
+    }
 
     bool mightContainSubItems() override { return false; }
     juce::var getDragSourceDescription() override { return dragDescription; }

@@ -66,9 +66,10 @@ TEST (ViewHelpers, SelectedTextRowIsBlackOnADimmedBand)
 {
     auto row = [] (bool selected)
     {
-        return looktest::paintInto (120, 20, [&] (juce::Graphics& g)
-                                    { ViewHelpers::drawBasicTextRow ("MMMMMM", g, 120, 20, selected, 10); },
-                                    background);
+        return looktest::paintInto (
+            120, 20, [&] (juce::Graphics& g)
+            { ViewHelpers::drawBasicTextRow ("MMMMMM", g, 120, 20, selected, 10); },
+            background);
     };
 
     const auto selected = row (true);
@@ -89,9 +90,10 @@ TEST (ViewHelpers, SelectedTextRowIsBlackOnADimmedBand)
 
 TEST (ViewHelpers, VerticalTextRowReadsDownTheColumn)
 {
-    const auto column = looktest::paintInto (20, 150, [&] (juce::Graphics& g)
-                                             { ViewHelpers::drawVerticalTextRow ("MMMMMM", g, 20, 150, true); },
-                                             background);
+    const auto column = looktest::paintInto (
+        20, 150, [&] (juce::Graphics& g)
+        { ViewHelpers::drawVerticalTextRow ("MMMMMM", g, 20, 150, true); },
+        background);
 
     // The band covers the whole column; the text starts 40 pixels down.
     const auto band = background.interpolatedWith (juce::Colour (0xff7f7f7f), 0.6f);
@@ -105,10 +107,9 @@ TEST (ViewHelpers, VerticalTextRowReadsDownTheColumn)
 TEST (ViewHelpers, BasicTableCellKeepsLeftOfItsIndentClear)
 {
     const auto cell = looktest::paintInto (120, 26, [&] (juce::Graphics& g)
-    {
+                                           {
         g.setFont (Resources::getNormalFont());
-        ViewHelpers::drawBasicTableCell (g, "A rather long channel name that does not fit", 120, 26, 10, juce::Justification::centredLeft);
-    });
+        ViewHelpers::drawBasicTableCell (g, "A rather long channel name that does not fit", 120, 26, 10, juce::Justification::centredLeft); });
 
     EXPECT_TRUE (looktest::isBlank (cell, { 0, 0, 10, 26 }));
     EXPECT_FALSE (looktest::isBlank (cell, { 10, 0, 110, 26 }));
@@ -122,7 +123,8 @@ TEST (ViewHelpers, FixedTabFrameIsClosedAroundTitleAndContent)
     page.addAndMakeVisible (title);
 
     const int height = 120;
-    const auto frame = looktest::paintInto (480, 300, [&] (juce::Graphics& g) { ViewHelpers::drawFixedTabAround2 (g, title, height); });
+    const auto frame = looktest::paintInto (480, 300, [&] (juce::Graphics& g)
+                                            { ViewHelpers::drawFixedTabAround2 (g, title, height); });
 
     // From 4 above the title down to 4 below the height, 2 left of it, half the picture wide.
     const auto width = Resources::getImage ("fixed_tab").getWidth() / 2;
@@ -135,7 +137,8 @@ TEST (ViewHelpers, FixedTabFrameIsClosedAroundTitleAndContent)
         EXPECT_GT (frame.getPixelAt (expected.getX(), y).getAlpha(), 200) << "left edge open at " << y;
 
     // A height below 1 takes the picture's own.
-    const auto own = looktest::paintInto (480, 300, [&] (juce::Graphics& g) { ViewHelpers::drawFixedTabAround2 (g, title, 0); });
+    const auto own = looktest::paintInto (480, 300, [&] (juce::Graphics& g)
+                                          { ViewHelpers::drawFixedTabAround2 (g, title, 0); });
     const auto ownHeight = Resources::getImage ("fixed_tab").getHeight() / 2;
     EXPECT_FALSE (looktest::isBlank (own, { 0, 16 + ownHeight, 480, 4 }));
     EXPECT_TRUE (looktest::isBlank (own, { 0, 16 + ownHeight + 4, 480, 100 }));

@@ -114,7 +114,9 @@ TEST_F (Crosspoints, PopupMenuClicksOpenThePopupAndNeverToggle)
         ASSERT_NE (nullptr, window);
         EXPECT_EQ (0, window->getTitleBarHeight());
         grid.getPopup()->getCloseButton().triggerClick();
-        EXPECT_TRUE (qwtest::runMessageLoopUntil ([&] { return ! grid.getPopup()->isShowing(); }, 2000));
+        EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                                  { return ! grid.getPopup()->isShowing(); },
+                                                  2000));
     }
 }
 
