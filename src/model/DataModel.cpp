@@ -54,8 +54,55 @@ bool DataModel::isValidText (const void* data, size_t numBytes)
     if (data == nullptr)
         return numBytes == 0;
 
-    const auto length = (int) juce::jmin (numBytes, (size_t) std::numeric_limits<int>::max() - 1);
-    return juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data), length);
+    // Strictly: the framework's own check lets through overlong forms ("\xC0\xA6" for '&'),
+    // surrogates and code points beyond U+10FFFF, which its decoder turns into other characters
+    // than the bytes show, so a reference or tag the checks below never saw reaches the parser,
+    // and strings re-encoded from them end before the parser stops reading.
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    const auto* const end = bytes + numBytes;
+
+    while (bytes < end && *bytes != 0)
+    {
+        const auto lead = *bytes;
+
+        if (lead < 0x80)
+        {
+            ++bytes;
+            continue;
+        }
+
+        // The lead byte gives the length and the range of the first continuation byte.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+
+        if (end - bytes < length || bytes[1] < low || bytes[1] > high)
+            return false;
+
+        for (int i = 2; i < length; ++i)
+            if ((bytes[i] & 0xc0) != 0x80)
+                return false;
+
+        bytes += length;
+    }
+
+    return true;
 }
 
 bool DataModel::isReadableXml (const void* data, size_t numBytes)

@@ -231,6 +231,15 @@ TEST (DataModel, ParsesXmlOnlyFromValidText)
         { "<device>text&#x", nullptr },
         { "<device>a & b</device>", nullptr },
         { "<device>&#xZZ;</device>", nullptr },
+        { "<device name=\"\xf0\x9f\x8e\xb5\"/>", "device" },
+        // The framework decodes these to other characters than the bytes show (an overlong '&'
+        // and '<', a surrogate, a code point beyond U+10FFFF) and then read past the end of a
+        // string re-encoded from them.
+        { "<device>\xc0\xa6x</device>", nullptr },
+        { "<device name=\"\xe0\x80\xbc\"/>", nullptr },
+        { "<device name=\"\xed\xa0\x80\"/>", nullptr },
+        { "<device name=\"\xf4\x90\x80\x80\"/>", nullptr },
+        { "<device name=\"\xf8\x88\x80\x80\x80\"/>", nullptr },
     };
 
     for (const auto& c : cases)
