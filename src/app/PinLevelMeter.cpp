@@ -9,6 +9,10 @@ namespace
 {
 constexpr int levelTimerMilliseconds = 22;
 
+// With no pins to meter (no interface) the timer only looks for them now and then: a tick every
+// 22 ms would wake the program 45 times a second for nothing, window shown or not.
+constexpr int idleTimerMilliseconds = 250;
+
 // Meters show silence well above the floor where a gain mutes.
 constexpr float meterFloorDecibels = -60.0f;
 } // namespace
@@ -39,6 +43,11 @@ void PinLevelMeter::timerCallback()
         beforeEachTick();
 
     update();
+
+    const auto interval = inputPins.isEmpty() && outputPins.isEmpty() ? idleTimerMilliseconds : levelTimerMilliseconds;
+
+    if (getTimerInterval() != interval)
+        startTimer (interval);
 }
 
 void PinLevelMeter::resetPinsFor (const Device& device)
@@ -48,6 +57,10 @@ void PinLevelMeter::resetPinsFor (const Device& device)
     device.getPins (inputPins, Pin::kindNames.getReference (1));
     device.getPins (outputPins, Pin::kindNames.getReference (2));
     device.getPins (outputPins, Pin::kindNames.getReference (3));
+
+    // An interface that arrives while the timer idles gets moving meters at once.
+    if (isTimerRunning() && getTimerInterval() != levelTimerMilliseconds && ! (inputPins.isEmpty() && outputPins.isEmpty()))
+        startTimer (levelTimerMilliseconds);
 }
 
 void PinLevelMeter::forgetPins()

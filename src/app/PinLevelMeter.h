@@ -12,7 +12,8 @@ class EffectsRack;
 /** The mixer's meters: every 22 ms, the input pins' "level" from the audio input node's meters
     and the output pins' "level" from the player's per-output meters, after the pin's gain and
     mute. The pin lists are cached, since looking the device up on every tick would allocate;
-    they are refilled when the device's pins change. Message thread only.
+    they are refilled when the device's pins change. Without pins (no interface) it ticks every
+    250 ms until a device brings some. Message thread only.
 */
 class PinLevelMeter : private juce::Timer
 {

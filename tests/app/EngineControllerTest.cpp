@@ -316,6 +316,21 @@ TEST_F (EngineControllerTest, InputLevelsReachThePinsWhileActive)
     EXPECT_EQ (static_cast<double> (inputs[3][Tags::level]), 0.25) << "metering stops with deactivation";
 }
 
+TEST_F (EngineControllerTest, AnInterfaceArrivingAfterIdleTicksGetsItsLevels)
+{
+    // Without pins the level timer slows down; it must pick the interface up when it comes.
+    rack().activate();
+    qwtest::runMessageLoopFor (100);
+
+    auto device = addDevice (DeviceLayout(), {});
+    juce::Array<juce::ValueTree> inputs;
+    Device (device, false).getPins (inputs, "hardwareInput");
+    audioIn()->setOutputRMS (1, 0.5f);
+
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return static_cast<double> (inputs[1][Tags::level]) == 0.5; }));
+}
+
 TEST_F (EngineControllerTest, OutputMetersShowNothingBelowMinusSixtyDecibels)
 {
     // Input 1 reaches outputs 1 to 4 through the interface's matrix.
