@@ -117,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const VirtualDisplay display;
     static auto* program = new Program();
     auto& controller = *program->controller;
-    auto& graph = program->world->audioEngine()->getRootGraphProcessor();
 
     const auto file = FuzzEnvironment::get().getFolder().getChildFile ("input.xml");
     file.replaceWithData (data, size);
@@ -133,12 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FuzzEnvironment::check (program->host() != nullptr, "the plug-in host window went away");
     FuzzEnvironment::check (controller.createGuiState().getChildWithName (Tags::rackWindow).isValid(), "the host's layout cannot be captured");
 
-    auto& rack = *controller.getEngineController();
-
-    for (int i = 0; i < rack.getNumEffects(); ++i)
-        FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
-
-    graph.buildRenderingSequence();
+    program->checkRackIsInTheGraph();
 
     const auto saved = FuzzEnvironment::get().getFolder().getChildFile ("saved.xml");
     FuzzEnvironment::check (program->projects->saveProjectAs (saved, false) == juce::FileBasedDocument::savedOk, "the project cannot be saved");

@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static auto* program = new Program();
     auto& controller = *program->controller;
-    auto& graph = program->world->audioEngine()->getRootGraphProcessor();
 
     const auto tree = controller.getCurrentProject().node();
     const auto before = tree.toXmlString();
@@ -55,12 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     else
         FuzzEnvironment::check (current.hasType ("cpanel") && current.getChildWithName ("drivers").isValid(), "an opened project that is none");
 
-    auto& rack = *controller.getEngineController();
-
-    for (int i = 0; i < rack.getNumEffects(); ++i)
-        FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
-
-    graph.buildRenderingSequence();
+    program->checkRackIsInTheGraph();
     controller.getCurrentDriver();
     controller.getCurrentDevice();
 

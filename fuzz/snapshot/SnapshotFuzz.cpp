@@ -37,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static auto* program = new Program();
     auto& controller = *program->controller;
-    auto& graph = program->world->audioEngine()->getRootGraphProcessor();
 
     const auto projectBefore = controller.getCurrentProject().node().toXmlString();
     const auto file = FuzzEnvironment::get().getFolder().getChildFile ("input.snapshot");
@@ -54,12 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     FuzzEnvironment::check (controller.getCurrentProject().node().toXmlString() == projectBefore, "a recall changed the project");
 
-    auto& rack = *controller.getEngineController();
-
-    for (int i = 0; i < rack.getNumEffects(); ++i)
-        FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
-
-    graph.buildRenderingSequence();
+    program->checkRackIsInTheGraph();
     program->world->audioEngine()->buildGlobalSnapshot();
 
     controller.loadSnapshot (program->pristine, {});

@@ -58,6 +58,18 @@ public:
         }
     }
 
+    /** Every effect of the rack is a node of the root graph, and the graph compiles. */
+    void checkRackIsInTheGraph() const
+    {
+        auto& graph = world->audioEngine()->getRootGraphProcessor();
+        auto& rack = *controller->getEngineController();
+
+        for (int i = 0; i < rack.getNumEffects(); ++i)
+            FuzzEnvironment::check (graph.getNodeForId (rack.getEffectsNode (i)->nodeId) == rack.getEffectsNode (i).get(), "an effect that is not in the graph");
+
+        graph.buildRenderingSequence();
+    }
+
     juce::PropertiesFile::Options options = Settings::defaultOptions();
     std::unique_ptr<FuzzInterface> interface; // outlives the controllers that hold it
     std::unique_ptr<World> world;
