@@ -91,8 +91,8 @@ void DevicesController::Watcher::usbBridgeEvent (void* userData, UsbDevice* devi
         watcher->deviceAdded (device);
 }
 
-void DevicesController::Watcher::deviceAdded (UsbDevice* device) { owner.deviceAdded (device); }
-void DevicesController::Watcher::deviceRemoved (UsbDevice* device) { owner.deviceRemoved (device); }
+void DevicesController::Watcher::deviceAdded (UsbDevice* device) { owner.arrivals.interfaceAdded (device); }
+void DevicesController::Watcher::deviceRemoved (UsbDevice* device) { owner.arrivals.interfaceRemoved (device); }
 
 //==============================================================================
 DevicesController::DevicesController (ApplicationController& o)
@@ -129,6 +129,11 @@ DevicesController::~DevicesController()
 bool DevicesController::isSupportedProduct (int vendorId, int productId)
 {
     return vendorId == TarvexModels::vendorId && productId > 0 && TarvexModels::findModelByProductId ((std::uint16_t) productId) != nullptr;
+}
+
+int DevicesController::getProductId (UsbDevice& device)
+{
+    return readLittleEndian16 (device.getDeviceDescriptor() + 10);
 }
 
 void DevicesController::initialize()
@@ -172,7 +177,7 @@ void DevicesController::pointDriversAt (const juce::ValueTree& newDrivers)
 
 void DevicesController::activate()
 {
-    ++activationGeneration;
+    arrivals.restart();
     project = getOwner().getCurrentProject();
     projectTree = project.node();
     pointDriversAt (project.getDriversValueTree());
@@ -199,10 +204,16 @@ void DevicesController::activate()
 
     auto& settings = getWorld().getSettings();
 
+    // The interface that came last is the current one.
     for (auto* client : activeClients)
     {
         settings.setCurrentDevice (Driver (client->getDriverTree(), false).getUuid());
-        appendDriverTree (project.getDriversValueTree(), *client);
+        auto driversTree = project.getDriversValueTree();
+        const auto savedAt = mergeSavedDriver (*client, driversTree);
+        appendDriverTree (driversTree, *client);
+
+        if (savedAt >= 0)
+            driversTree.moveChild (driversTree.indexOf (client->getDriverTree()), savedAt, nullptr);
     }
 
     const auto driver = getOwner().getCurrentDriver();
@@ -224,7 +235,7 @@ void DevicesController::activate()
 
 void DevicesController::deactivate()
 {
-    ++activationGeneration;
+    arrivals.restart();
     active = false;
     watcher.reset();
     listenToDrivers (false);
@@ -298,98 +309,64 @@ void DevicesController::sendDeviceState (const Device& device)
         valueTreeChildAdded (tree, pins);
 }
 
-void DevicesController::deviceAdded (UsbDevice* device)
+void DevicesController::releaseClient (DriverClient& client)
 {
-    device->retain();
-    const auto productId = readLittleEndian16 (device->getDeviceDescriptor() + 10);
-    const auto generation = activationGeneration;
+    auto tree = client.getDriverTree();
 
-    auto newDrivers = project.getDriversValueTree().createCopy();
-    newDrivers.removeAllChildren (nullptr);
+    if (auto parent = tree.getParent(); parent.isValid())
+        parent.removeChild (tree, nullptr);
 
-    const auto client = takeClientForProduct (productId, true);
-    bool stillStands = false;
-
-    if (client != nullptr)
-    {
-        client->attachToDriver();
-
-        // A client refuses an interface it already holds (the bridge reports every interface
-        // again when it restarts): the project already has that driver, so nothing changes.
-        if (client->addUsbDevice (device))
-        {
-            appendDriverTree (newDrivers, *client);
-
-            // Give the interface's audio driver time to publish its audio device. The message
-            // loop runs meanwhile, so the interface may be pulled, the project replaced or the
-            // controller deactivated before the wait is over.
-            arrivalsInProgress.add (device);
-            const juce::WeakReference<DevicesController> self (this);
-
-            for (int i = 0; i < 50 && self != nullptr && arrivalsInProgress.contains (device) && generation == activationGeneration; ++i)
-            {
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-                juce::Thread::sleep (20);
-            }
-
-            if (self == nullptr)
-            {
-                device->release();
-                return;
-            }
-
-            stillStands = arrivalsInProgress.contains (device) && generation == activationGeneration && active;
-            arrivalsInProgress.removeFirstMatchingValue (device);
-
-            if (stillStands)
-                selectDriver (Driver (client->getDriverTree(), false));
-        }
-    }
-
-    if (! stillStands)
-    {
-        // The driver tree went back into the project with the activation that replaced this
-        // one, or its interface is gone: nothing of this arrival may reach the project now.
-        if (active && generation != activationGeneration && client != nullptr && activeClients.contains (client.get()) && ! client->getDriverTree().getParent().isValid())
-            appendDriverTree (project.getDriversValueTree(), *client);
-
-        device->release();
-        return;
-    }
-
-    project.replaceChildWith (newDrivers);
-    sendDeviceState (getOwner().getCurrentDevice());
-    pointDriversAt (project.getDriversValueTree());
-    device->release();
+    DriverClient::Ptr keep (&client);
+    activeClients.removeObject (&client);
+    availableClients.addIfNotAlreadyThere (&client);
+    client.close();
 }
 
-void DevicesController::deviceRemoved (UsbDevice* device)
+int DevicesController::mergeSavedDriver (DriverClient& client, juce::ValueTree driversTree)
 {
-    device->retain();
-    getOwner().getCurrentDevice().saveSettings();
-    arrivalsInProgress.removeFirstMatchingValue (device);
+    auto live = Driver (client.getDriverTree(), false);
+    auto liveDevice = live.getStreamingDevice();
+    int savedAt = -1;
 
-    const auto productId = readLittleEndian16 (device->getDeviceDescriptor() + 10);
-
-    if (const auto client = takeClientForProduct (productId, false); client != nullptr)
+    for (int i = driversTree.getNumChildren(); --i >= 0;)
     {
-        if (client->deviceRemoved (device))
+        auto saved = driversTree.getChild (i);
+
+        if (saved == live.node() || ! saved.hasType (Tags::driver) || Driver (saved, false).getUuid() != live.getUuid())
+            continue;
+
+        // The first saved copy is the one the project meant; its settings go to the interface when
+        // they fit it (a damaged or hand-edited project keeps the interface as it is).
+        if (savedAt < 0 && liveDevice.isValid())
         {
-            auto tree = client->getDriverTree();
+            juce::ValueTree exported ("export");
+            auto driverCopy = saved.createCopy();
+            const auto savedDevice = Driver (saved, false).getStreamingDevice();
+            driverCopy.removeAllChildren (nullptr);
+            exported.appendChild (driverCopy, nullptr);
 
-            if (auto parent = tree.getParent(); parent.isValid())
-                parent.removeChild (tree, nullptr);
+            if (savedDevice.isValid())
+                exported.appendChild (savedDevice.node().createCopy(), nullptr);
 
-            activeClients.removeObject (client.get());
-            availableClients.addIfNotAlreadyThere (client.get());
-            client->close();
+            const ImportedSettings imported (exported);
+
+            if (imported.findProblem (live, liveDevice).isEmpty())
+                imported.applyTo (live, liveDevice);
         }
+
+        savedAt = i;
+        driversTree.removeChild (i, nullptr);
     }
 
-    if (active)
-        pointDriversAt (project.getDriversValueTree());
+    return savedAt;
+}
 
-    device->release();
+void DevicesController::reportAudioDeviceProblem (const Driver& driver, const juce::String& problem)
+{
+    const auto text = "The audio device of \"" + driver.getName() + "\" does not play: " + problem + "\n\nThe interface's mixer still works; effects and meters need its audio device.";
+
+    if (getOwner().showWarning != nullptr)
+        getOwner().showWarning ("Audio Device", text);
 }
 
 //==============================================================================
@@ -400,13 +377,43 @@ void DevicesController::selectDriver (const Driver& driver)
 
     getWorld().getSettings().setCurrentDevice (driver.getUuid());
 
-    auto setup = devices.getAudioDeviceSetup();
+    // The interface's device is listed by one of the types (ALSA, where its driver lists it, but
+    // JACK when a server holds it): that type must be the current one, or the name means nothing.
+    if (auto* type = devices.findTypeListing (driver.getOutputDeviceName()); type != nullptr && type->getTypeName() != devices.getCurrentAudioDeviceType())
+        devices.setCurrentAudioDeviceType (type->getTypeName(), true);
 
-    if (auto* client = findClientFor (driver.node()))
+    auto setup = devices.getAudioDeviceSetup();
+    auto* client = findClientFor (driver.node());
+
+    if (client != nullptr)
+    {
         client->fillAudioDeviceSetup (setup);
 
-    devices.setAudioDeviceSetup (setup, true);
-    devices.initialise (16, 16, nullptr, false, {}, &setup);
+        // The interface's own rate and buffer size, as its settings kept them.
+        if (driver.getSampleRate() > 0)
+            setup.sampleRate = driver.getSampleRate();
+
+        if (driver.getBufferSize() > 0)
+            setup.bufferSize = driver.getBufferSize();
+    }
+
+    auto problem = devices.setAudioDeviceSetup (setup, true);
+
+    if (const auto error = devices.initialise (16, 16, nullptr, false, {}, &setup); problem.isEmpty())
+        problem = error;
+
+    if (client == nullptr)
+        return;
+
+    auto* audio = devices.getCurrentAudioDevice();
+
+    if (problem.isEmpty() && (audio == nullptr || audio->getName() != driver.getOutputDeviceName()))
+        problem = devices.findTypeListing (driver.getOutputDeviceName()) == nullptr
+                      ? juce::String ("the system lists no audio device of that name.")
+                      : juce::String ("it could not be opened.");
+
+    if (problem.isNotEmpty())
+        reportAudioDeviceProblem (driver, problem);
 }
 
 void DevicesController::applyToAudioDevice (const Driver& driver, double sampleRate, int bufferSize)
@@ -551,6 +558,32 @@ void DevicesController::import (const juce::ValueTree& exported)
         return;
     }
 
-    if (findClientFor (driver.node()) != nullptr)
-        imported.applyTo (driver, device);
+    if (findClientFor (driver.node()) == nullptr)
+        return;
+
+    // The settings are laid down unheard and then sent once, complete: one mixer block and one
+    // volume per output with the final values, never a value on the way there.
+    const auto rate = driver.getSampleRate();
+    const auto bufferSize = driver.getBufferSize();
+    const juce::ValueTree before[] = { driver.node().createCopy(), device.node().createCopy() };
+    const auto wasListening = listeningToDrivers;
+    listenToDrivers (false);
+    imported.applyTo (driver, device);
+
+    // A setting of its own that changed (the volume bypass, say) goes as any change of it does;
+    // the rate and the buffer size go together below, with one restart of the audio device.
+    for (auto tree : { driver.node(), device.node() })
+    {
+        const auto& old = before[tree == driver.node() ? 0 : 1];
+
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+            if (const auto name = tree.getPropertyName (i); name != Tags::sampleRate && name != Tags::bufferSize && ! (old[name] == tree[name]))
+                handlePropertyChange (tree, name);
+    }
+
+    listenToDrivers (wasListening);
+    sendDeviceState (device);
+
+    if (driver.getSampleRate() != rate || driver.getBufferSize() != bufferSize)
+        applyToAudioDevice (driver, driver.getSampleRate(), driver.getBufferSize());
 }

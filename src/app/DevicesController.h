@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseController.h"
+#include "app/InterfaceArrivals.h"
 #include "device/DriverClient.h"
 #include "device/usb/UsbBridgeEvent.h"
 #include "model/Driver.h"
@@ -13,10 +14,10 @@
 class DeviceManager;
 class UsbDevice;
 
-/** Ties the interfaces to the project. It owns one driver client per model, hears USB arrivals
-    and removals, hangs the driver tree of the attached interface into the project's "drivers",
-    selects its audio device, and hands every change of the drivers' trees that matters to the
-    interface to the right client or to the audio device manager.
+/** Ties the interfaces to the project. It owns one driver client per model (the registry: which
+    clients have an interface attached), hands USB arrivals and removals to InterfaceArrivals,
+    selects the current interface's audio device, and hands every change of the drivers' trees
+    that matters to the interface to the right client or to the audio device manager.
 */
 class DevicesController : public BaseController, private juce::ValueTree::Listener, private juce::AudioIODeviceType::Listener, private juce::ChangeListener
 {
@@ -65,11 +66,25 @@ public:
     /** Is the product id one of the family's models? */
     static bool isSupportedProduct (int vendorId, int productId);
 
+    /** The product id in a USB device's descriptor. */
+    static int getProductId (UsbDevice& device);
+
 private:
-    void deviceAdded (UsbDevice* device);
-    void deviceRemoved (UsbDevice* device);
+    friend class InterfaceArrivals;
+
     DriverClient::Ptr takeClientForProduct (int productId, bool activate);
+    void releaseClient (DriverClient& client);
     void sendDeviceState (const Device& device);
+
+    /** Lays the settings of a driver the project brought for the client's interface (a saved
+        project's, with the same identifier) onto the client's live driver, and takes the saved
+        one out: the project then holds one driver per interface. The index it had, or -1.
+    */
+    int mergeSavedDriver (DriverClient& client, juce::ValueTree driversTree);
+
+    /** Tells the user, in words, why the interface's audio device does not play. */
+    void reportAudioDeviceProblem (const Driver& driver, const juce::String& problem);
+
     void applyToAudioDevice (const Driver& driver, double sampleRate, int bufferSize);
     void handlePropertyChange (juce::ValueTree& tree, const juce::Identifier& property);
     void restartEngineAround (const std::function<void()>& action);
@@ -91,10 +106,7 @@ private:
     bool active = false;
     bool listeningToDrivers = false;
 
-    // An arrival runs the message loop while it waits for the audio driver; these tell it, when
-    // the wait is over, whether the world it started in still stands.
-    int activationGeneration = 0;
-    juce::Array<UsbDevice*> arrivalsInProgress;
+    InterfaceArrivals arrivals{ *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DevicesController)
     JUCE_DECLARE_NON_COPYABLE (DevicesController)

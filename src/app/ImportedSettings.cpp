@@ -90,10 +90,23 @@ juce::String ImportedSettings::findValueProblem (const Device& device) const
         for (int i = 0; i < pins.getNumChildren(); ++i)
         {
             const auto pin = pins.getChild (i);
+            const auto own = existing.getChild (i);
 
-            if (! pin.hasType (Tags::pin) || pin[Vornel::Slugs::type] != existing.getChild (i)[Vornel::Slugs::type] || (pin.hasProperty (Tags::gain) && ! isNumberIn (pin[Tags::gain], -100000.0, 10000.0)))
+            // A pin number the interface does not have at that place would put the volume on
+            // another output than the file meant.
+            if (! pin.hasType (Tags::pin) || pin[Vornel::Slugs::type] != own[Vornel::Slugs::type] || (pin.hasProperty (Tags::pinNumber) && NumberText::toDouble (pin[Tags::pinNumber], -1.0) != NumberText::toDouble (own[Tags::pinNumber], -2.0)) || (pin.hasProperty (Tags::gain) && ! isNumberIn (pin[Tags::gain], -100000.0, 10000.0)))
                 return "The mixer pins do not fit this interface.";
         }
+    }
+
+    if (const auto arcs = importedDevice.getChildWithName (Tags::arcs); arcs.isValid())
+    {
+        if (arcs.getNumChildren() != device.node().getChildWithName (Tags::arcs).getNumChildren())
+            return "The routing matrix does not fit this interface.";
+
+        for (const auto& arc : arcs)
+            if (! arc.hasType (Tags::arc) || (arc.hasProperty (Tags::weight) && ! isNumberIn (arc[Tags::weight], -100000.0, 10000.0)))
+                return "The routing matrix does not fit this interface.";
     }
 
     return {};
@@ -104,7 +117,9 @@ void ImportedSettings::applyTo (Driver& driver, Device& device) const
     replaceProperties (driver.node(), importedDriver, driverIdentity);
     replaceProperties (device.node(), importedDevice, deviceIdentity);
 
-    for (const auto& type : { Tags::matrix, Tags::pins })
+    // The crosspoints' gains live in the arcs: without them an import brings the routing back
+    // but not its levels.
+    for (const auto& type : { Tags::arcs, Tags::matrix, Tags::pins })
         if (const auto child = importedDevice.getChildWithName (type); child.isValid())
             device.replaceChildWith (child.createCopy());
 }

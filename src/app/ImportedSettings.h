@@ -21,7 +21,7 @@ public:
     juce::String findProblem (const Driver& driver, const Device& device) const;
 
     /** Replaces the settings of the driver and the device by the imported ones: their
-        properties, and the device's "matrix" and "pins" where the file has them. Call only when
+        properties, and the device's "arcs", "matrix" and "pins" where the file has them. Call only when
         findProblem found none.
     */
     void applyTo (Driver& driver, Device& device) const;

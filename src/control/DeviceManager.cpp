@@ -64,3 +64,32 @@ void DeviceManager::attach (AudioEngine::Ptr engine)
     if (auto* midi = engine->getMidiInputCallback())
         addMidiInputDeviceCallback ({}, midi);
 }
+
+void DeviceManager::rescanDevices()
+{
+    bool changed = false;
+
+    for (auto* type : getAvailableDeviceTypes())
+    {
+        const auto inputs = type->getDeviceNames (true);
+        const auto outputs = type->getDeviceNames (false);
+        type->scanForDevices();
+        changed = changed || inputs != type->getDeviceNames (true) || outputs != type->getDeviceNames (false);
+    }
+
+    // Only a list that changed is news: the selectors then read it again.
+    if (changed)
+        sendChangeMessage();
+}
+
+juce::AudioIODeviceType* DeviceManager::findTypeListing (const juce::String& deviceName)
+{
+    if (deviceName.isEmpty())
+        return nullptr;
+
+    for (auto* type : getAvailableDeviceTypes())
+        if (type->getDeviceNames (false).contains (deviceName) || type->getDeviceNames (true).contains (deviceName))
+            return type;
+
+    return nullptr;
+}

@@ -16,6 +16,14 @@ public:
     /** Plays the given engine from now on; no engine closes the audio device. */
     void attach (AudioEngine::Ptr engine);
 
+    /** Reads the device lists of every type again and tells the manager's listeners: an
+        interface's audio device comes and goes with the interface, long after the first scan.
+    */
+    void rescanDevices();
+
+    /** The type that lists an output or input device of this name, or null. */
+    juce::AudioIODeviceType* findTypeListing (const juce::String& deviceName);
+
 private:
     struct Private;
     std::unique_ptr<Private> impl;

@@ -1,5 +1,6 @@
 #include "device/TarvexDriverClient.h"
 #include "model/Driver.h"
+#include "model/NumberText.h"
 #include "model/Pin.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
@@ -303,6 +304,8 @@ void TarvexDriverClient::updateDeviceModel (Device& device)
 
     if (device.restoreSettings())
     {
+        restoreStreamSettings (device.readSettingsFile());
+
         Vornel::MatrixState saved;
         saved.restoreFromValueTree (tree.getChildWithName (Tags::matrix));
 
@@ -328,6 +331,20 @@ void TarvexDriverClient::updateDeviceModel (Device& device)
 
     if (devices.indexOf (tree) < 0)
         devices.appendChild (tree, nullptr);
+}
+
+void TarvexDriverClient::restoreStreamSettings (const juce::ValueTree& stored)
+{
+    // A file from before the rate and buffer size were kept, or a value that is none, leaves the
+    // driver's own.
+    const auto rate = NumberText::toDouble (stored[Tags::sampleRate], 0.0);
+    const auto bufferSize = NumberText::toDouble (stored[Tags::bufferSize], 0.0);
+
+    if (rate >= 8000.0 && rate <= 768000.0)
+        driverTree.setProperty (Tags::sampleRate, rate, nullptr);
+
+    if (bufferSize >= 16.0 && bufferSize <= 16384.0)
+        driverTree.setProperty (Tags::bufferSize, (int) bufferSize, nullptr);
 }
 
 //==============================================================================

@@ -76,6 +76,9 @@ public:
         appends it to the driver's devices last, complete. */
     void updateDeviceModel (Device& device);
 
+    /** Puts the rate and buffer size the interface's file kept onto the driver. */
+    void restoreStreamSettings (const juce::ValueTree& stored);
+
     /** Writes the driver tree's description of the driver; with true, the driver's defaults first. */
     void updateDriverInfo (bool initialize);
     void updateAsioErrors();

@@ -104,22 +104,39 @@ bool Device::saveSettings() const
         return false;
 
     const auto file = getSettingsFile (stem);
-    return file != juce::File() && writeToFile (file);
+
+    if (file == juce::File())
+        return false;
+
+    // The rate and buffer size belong to the driver, but they are this interface's settings as
+    // much as its mixer: they come back with it.
+    auto stored = objectData.createCopy();
+
+    if (const auto driver = objectData.getParent().getParent(); driver.hasType (Tags::driver))
+        for (const auto& id : { Tags::sampleRate, Tags::bufferSize })
+            if (driver.hasProperty (id))
+                stored.setProperty (id, driver[id], nullptr);
+
+    return DataModel (stored).writeToFile (file);
 }
 
-bool Device::restoreSettings()
+juce::ValueTree Device::readSettingsFile() const
 {
     const auto file = getSettingsFile (getName().replace (" ", "-"));
 
     if (file == juce::File() || ! file.existsAsFile())
-        return false;
+        return {};
 
     const auto xml = parseXmlFile (file);
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
 
-    if (xml == nullptr)
+bool Device::restoreSettings()
+{
+    const auto stored = readSettingsFile();
+
+    if (! stored.isValid())
         return false;
-
-    const auto stored = juce::ValueTree::fromXml (*xml);
 
     for (const auto& type : { Tags::matrix, Tags::arcs, Tags::pins })
     {

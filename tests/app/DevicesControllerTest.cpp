@@ -275,10 +275,22 @@ TEST_F (DevicesControllerTest, SecondInterfaceDuringTheArrivalWait)
     send (first, usbDeviceAdded);
 
     EXPECT_EQ (2, devicesController->getActiveClients().size());
-    ASSERT_EQ (1, drivers().getNumChildren()) << "the project holds the driver of one interface";
+    ASSERT_EQ (2, drivers().getNumChildren()) << "each attached interface keeps its driver";
 
-    send (first, usbDeviceRemoved);
-    send (second, usbDeviceRemoved);
+    // The one whose arrival ended last is current; when it goes, the other is current again and
+    // its state is sent to it.
+    const auto firstIsCurrent = Driver (clientOf (11)->getDriverTree(), false).getUuid() == world->getSettings().getCurrentDevice();
+    auto& gone = firstIsCurrent ? first : second;
+    auto& stays = firstIsCurrent ? second : first;
+    auto* staying = clientOf (firstIsCurrent ? 0 : 11);
+    staying->calls.clear();
+    send (gone, usbDeviceRemoved);
+    ASSERT_EQ (1, drivers().getNumChildren());
+    EXPECT_EQ (staying->getDriverTree(), drivers().getChild (0));
+    EXPECT_EQ (Driver (staying->getDriverTree(), false).getUuid(), world->getSettings().getCurrentDevice());
+    EXPECT_EQ (juce::String ("matrix volume volume"), staying->calls.joinIntoString (" "));
+
+    send (stays, usbDeviceRemoved);
     EXPECT_EQ (0, drivers().getNumChildren());
     EXPECT_TRUE (devicesController->getActiveClients().isEmpty());
 }

@@ -28,8 +28,21 @@ protected:
         world = std::make_unique<World> (settingsOptions());
         controller = std::make_unique<ApplicationController> (*world, std::make_unique<ControlPanelWindowFactory>());
         controller->initialize();
+
+        // An interface whose audio device cannot play (the simulator without audio) is told to
+        // the user in an alert; here it is kept for the test instead of covering the windows.
+        controller->showWarning = [this, shown = controller->showWarning] (const juce::String& title, const juce::String& message)
+        {
+            if (title == "Audio Device")
+                audioDeviceWarnings.add (message);
+            else if (shown != nullptr)
+                shown (title, message);
+        };
+
         controller->run();
     }
+
+    juce::StringArray audioDeviceWarnings;
 
     MainWindow* mainWindow() const
     {

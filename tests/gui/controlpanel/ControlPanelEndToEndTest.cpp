@@ -125,6 +125,48 @@ TEST_F (ControlPanelEndToEnd, FollowsTheInterfaceAndKeepsItsPlace)
     saveScreenshot ("4-restarted");
 }
 
+TEST_F (ControlPanelEndToEnd, ASecondInterfaceDoesNotHideTheFirst)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11,unplugged", "--device", "14,unplugged" }))
+        return;
+
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    const juce::String compact (TarvexModels::getModel (14).displayName);
+    startWithWindows();
+    SimulatedUsb::send ("plug 11");
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return productText() == studio10; },
+                                              20000));
+
+    // The one plugged in last is shown (the devices page lists the current driver's interfaces);
+    // the first stays in the selector.
+    SimulatedUsb::send ("plug 14");
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return productText() == compact; },
+                                              20000))
+        << productText();
+    EXPECT_EQ (2, view()->getDriversCombobox().getNumItems());
+    auto* devicesPage = openTab<DevicesControlPanelPage> ("devicesButton");
+    ASSERT_NE (nullptr, devicesPage);
+    ASSERT_EQ (1, devicesPage->getDevicesTable().getNumRows());
+    EXPECT_EQ (compact, devicesPage->getDevicesTable().getDeviceForRow (0).getName());
+    saveScreenshot ("two-interfaces");
+
+    // Pulled out, it gives its place back to the first, which is still there.
+    SimulatedUsb::send ("unplug 14");
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return productText() == studio10; },
+                                              20000))
+        << productText();
+    EXPECT_EQ (nullptr, standInPage()) << "not \"Device not connected\" with an interface attached";
+    EXPECT_EQ (1, view()->getDriversCombobox().getNumItems());
+    auto* audio = world->getDevices().getCurrentAudioDevice();
+    ASSERT_NE (nullptr, audio);
+    EXPECT_EQ (studio10, audio->getName());
+}
+
 TEST_F (ControlPanelEndToEnd, SettingsPageTakesRateAndBufferSizeToTheAudioDevice)
 {
     if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
