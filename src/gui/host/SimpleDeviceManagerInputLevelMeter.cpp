@@ -22,8 +22,13 @@ void SimpleDeviceManagerInputLevelMeter::timerCallback()
     if (std::abs (level - newLevel) > 0.005f)
     {
         level = newLevel;
-        repaint();
+        repaintForLevel();
     }
+}
+
+void SimpleDeviceManagerInputLevelMeter::repaintForLevel()
+{
+    repaint();
 }
 
 void SimpleDeviceManagerInputLevelMeter::paint (juce::Graphics& g)

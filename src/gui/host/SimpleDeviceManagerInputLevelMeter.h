@@ -20,6 +20,12 @@ public:
     /** The level the bar shows (linear amplitude). */
     float getLevel() const noexcept { return level; }
 
+protected:
+    /** Called by the timer when the level moved by more than the step, and only then: asks for
+        the bar to be drawn at the new level. A window's own paints (exposes) never come here.
+    */
+    virtual void repaintForLevel();
+
 private:
     juce::AudioDeviceManager& manager;
     juce::AudioDeviceManager::LevelMeter::Ptr inputLevelGetter;

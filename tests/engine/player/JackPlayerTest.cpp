@@ -17,25 +17,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// ThreadSanitizer slows every instrumented line down several times over: a late cycle there
-// says nothing about the player.
-#if defined(__SANITIZE_THREAD__)
-#define QW_TIMING_IS_MEANINGLESS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QW_TIMING_IS_MEANINGLESS 1
-#endif
-#endif
-
 namespace
 {
 using IO = GraphProcessor::AudioGraphIOProcessor;
 
 constexpr double sampleRate = 48000.0;
-// Long enough that a busy machine (builds beside the tests) does not make the server late.
 constexpr int periodSize = 256;
-constexpr int secondsToPlay = 3;
-constexpr int maximumWindows = 3;
+// About a second of the server's periods: enough that a callback running as fast as it can
+// stands out from one the server paces, however the machine is loaded.
+constexpr int blocksToPlay = 200;
 
 /** A JACK server of its own, with the dummy backend, for the life of the object. It is ended
     with SIGTERM: a server that cannot clean up stays registered, and JACK allows only a few.
@@ -124,7 +114,7 @@ juce::String openJackDevice (juce::AudioDeviceManager& manager)
 }
 } // namespace
 
-TEST (GraphPlayerOnJack, PlaysTheGraphInTimedCallbacksWithoutDropouts)
+TEST (GraphPlayerOnJack, PlaysTheGraphInCallbacksPacedByTheServer)
 {
     if (! juce::File ("/usr/bin/jackd").existsAsFile())
         GTEST_SKIP() << "jackd is not installed";
@@ -153,41 +143,28 @@ TEST (GraphPlayerOnJack, PlaysTheGraphInTimedCallbacksWithoutDropouts)
     manager.addAudioCallback (&player);
     EXPECT_EQ (player.getSampleRate(), sampleRate);
     EXPECT_GT (processor->numPrepares.load(), 0);
+    EXPECT_EQ (processor->preparedSampleRate, sampleRate);
+    EXPECT_EQ (processor->preparedBlockSize, periodSize);
 
-    // Joining the server's graph may cost a late cycle or two; the steady state is what counts.
-    // The tests share a small machine with builds and other tests, which can hold the server up
-    // now and then: a few windows are tried, and one of them must run clean from start to end.
-    // A player that makes the server late does so in every window.
-    qwtest::runMessageLoopFor (500);
-    juce::StringArray windows;
-    bool cleanWindow = false;
-
-    for (int attempt = 0; attempt < maximumWindows && ! cleanWindow; ++attempt)
-    {
-        const auto startXRuns = device->getXRunCount();
-        const auto startBlocks = processor->numBlocks.load();
-        const auto startTime = juce::Time::getMillisecondCounterHiRes();
-        qwtest::runMessageLoopFor (secondsToPlay * 1000);
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0;
-        const auto blocks = processor->numBlocks.load() - startBlocks;
-        const auto xruns = device->getXRunCount() - startXRuns;
-
-        // The server's clock paces the callbacks: about one per period, not as fast as they can run.
-        const auto expected = seconds * sampleRate / periodSize;
-        EXPECT_LT (blocks, 1.2 * expected);
-        windows.add (juce::String (blocks) + " blocks of " + juce::String (juce::roundToInt (expected)) + ", " + juce::String (xruns) + " dropouts");
-
-#ifdef QW_TIMING_IS_MEANINGLESS
-        cleanWindow = true;
-#else
-        cleanWindow = blocks > 0.8 * expected && xruns == 0;
-#endif
-    }
-
-    EXPECT_TRUE (cleanWindow) << windows.joinIntoString ("; ");
+    // However late a loaded machine makes the server, the blocks come; and never much faster
+    // than its clock, which a player that ran its callbacks free would be, by far. How many
+    // periods are dropped is measured by bench/graph's player_dropouts.
+    // Not an ASSERT: the player has to leave the device before it goes.
+    const auto startBlocks = processor->numBlocks.load();
+    const auto startTime = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return processor->numBlocks.load() - startBlocks >= blocksToPlay; },
+                                              30000))
+        << processor->numBlocks.load() - startBlocks << " blocks of " << blocksToPlay;
+    const auto blocks = processor->numBlocks.load() - startBlocks;
+    const auto periodsElapsed = (juce::Time::getMillisecondCounterHiRes() - startTime) / 1000.0 * sampleRate / periodSize;
+    EXPECT_LT (blocks, 2.0 * periodsElapsed + 2.0) << "the server's clock paces the callbacks";
 
     manager.removeAudioCallback (&player);
     EXPECT_EQ (player.getSampleRate(), 0.0) << "removing the callback stops the player";
+    const auto blocksAtRemoval = processor->numBlocks.load();
+    qwtest::runMessageLoopFor (100);
+    EXPECT_EQ (processor->numBlocks.load(), blocksAtRemoval) << "a removed player plays no more blocks";
     manager.closeAudioDevice();
     player.setRootGraph (nullptr);
 }

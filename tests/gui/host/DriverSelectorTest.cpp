@@ -370,7 +370,10 @@ TEST_F (DriverSelector, MidiPartsOnlyWhenAskedFor)
     EXPECT_GT (selector->getMidiOutputBox()->getY(), selector->getMidiInputsList()->getBottom());
 }
 
-/** A meter that counts its paints. */
+/** A meter that counts the repaints it asks for because its level moved, apart from all its
+    paints: the display paints a window whenever it likes (exposes, a window manager), so only
+    the first count says what the meter decided.
+*/
 class CountingMeter : public SimpleDeviceManagerInputLevelMeter
 {
 public:
@@ -382,7 +385,15 @@ public:
         SimpleDeviceManagerInputLevelMeter::paint (g);
     }
 
+    int levelRepaints = 0;
     int paints = 0;
+
+protected:
+    void repaintForLevel() override
+    {
+        ++levelRepaints;
+        SimpleDeviceManagerInputLevelMeter::repaintForLevel();
+    }
 };
 
 TEST_F (DriverSelector, InputMeterRepaintsOnlyWhenTheLevelMovedMoreThanTheStep)
@@ -420,28 +431,23 @@ TEST_F (DriverSelector, InputMeterRepaintsOnlyWhenTheLevelMovedMoreThanTheStep)
     // Levels are peaks of the inputs' mean magnitude; each step is measured from the level shown.
     const Step steps[] = { { 0.1f, true }, { 0.104f, false }, { 0.1f, false }, { 0.11f, true }, { 0.2f, true }, { 0.2f, false } };
 
-    // The first paint of the new window, and whatever the display sends after it.
     ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
-                                              { return meter.paints > 0; },
-                                              2000));
-    qwtest::runMessageLoopFor (300);
+                                              { return meter.paints > 0; }))
+        << "the new window was never painted";
 
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.amplitude);
-        const auto before = meter.paints;
+        const auto repaintsBefore = meter.levelRepaints;
+        const auto paintsBefore = meter.paints;
         play (step.amplitude);
+        EXPECT_EQ (repaintsBefore + (step.repaints ? 1 : 0), meter.levelRepaints);
 
+        // The request reaches the screen.
         if (step.repaints)
         {
             EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
-                                                      { return meter.paints > before; },
-                                                      2000));
-        }
-        else
-        {
-            qwtest::runMessageLoopFor (200);
-            EXPECT_EQ (before, meter.paints);
+                                                      { return meter.paints > paintsBefore; }));
         }
     }
 
