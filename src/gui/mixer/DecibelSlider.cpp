@@ -32,6 +32,12 @@ void DecibelSlider::LookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, 
     const auto left = width / 2 - knob.getWidth() / 4;
     const auto top = juce::roundToInt (sliderPos) - knob.getHeight() / 4;
     g.drawImage (knob, left, top, knob.getWidth() / 2, knob.getHeight() / 2, 0, 0, knob.getWidth(), knob.getHeight());
+
+    if (const auto tint = slider.getKnobTint(); ! tint.isTransparent())
+    {
+        g.setColour (tint);
+        g.drawImage (knob, left, top, knob.getWidth() / 2, knob.getHeight() / 2, 0, 0, knob.getWidth(), knob.getHeight(), true);
+    }
 }
 
 int DecibelSlider::LookAndFeel::getSliderThumbRadius (juce::Slider&)
@@ -50,4 +56,13 @@ DecibelSlider::DecibelSlider (const juce::String& name)
 DecibelSlider::~DecibelSlider()
 {
     setLookAndFeel (nullptr);
+}
+
+void DecibelSlider::setKnobTint (juce::Colour tint)
+{
+    if (tint == knobTint)
+        return;
+
+    knobTint = tint;
+    repaint();
 }

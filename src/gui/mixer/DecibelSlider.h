@@ -9,7 +9,7 @@ class DecibelSlider : public juce::Slider
 {
 public:
     /** Draws the knob "slider_knob" at half its pixel size, centred across the slider and on the
-        thumb position, and nothing else.
+        thumb position, covered by the slider's knob tint where it has one, and nothing else.
     */
     class LookAndFeel : public Quenwave::LookAndFeel
     {
@@ -42,8 +42,16 @@ public:
     explicit DecibelSlider (const juce::String& name);
     ~DecibelSlider() override;
 
+    /** A colour laid over the knob's shape, its alpha saying how much of the picture shows
+        through: a fader that moves something else than its neighbours must not look like them.
+        Transparent, the default, leaves the picture as it is.
+    */
+    void setKnobTint (juce::Colour tint);
+    juce::Colour getKnobTint() const noexcept { return knobTint; }
+
 private:
     LookAndFeel look;
+    juce::Colour knobTint;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DecibelSlider)
 };

@@ -1,10 +1,16 @@
 #include "gui/mixer/MixerStripContainer.h"
 
+#include "app/ApplicationController.h"
+#include "app/World.h"
+#include "control/DeviceManager.h"
+#include "gui/look/ViewHelpers.h"
 #include "gui/mixer/HorizontalMixerStrip.h"
 #include "gui/mixer/MixerControlPanelPage.h"
 #include "gui/mixer/MixerHelpers.h"
 #include "gui/mixer/PatchMatrixComponent.h"
 #include "gui/mixer/VerticalMixerStrip.h"
+#include "model/Driver.h"
+#include "model/Tags.h"
 
 MixerStripContainer::Viewarea::Viewarea (MixerStripContainer& c, MeterOrientation o)
     : owner (c)
@@ -115,6 +121,7 @@ MixerStripContainer::MixerStripContainer (MeterOrientation o)
 
 MixerStripContainer::~MixerStripContainer()
 {
+    followAudioDevices (nullptr);
     viewport.getVerticalScrollBar().removeListener (&viewarea);
     viewport.getHorizontalScrollBar().removeListener (&viewarea);
     viewport.setViewedComponent (nullptr, false);
@@ -140,7 +147,68 @@ void MixerStripContainer::setNumStrips (int count)
 void MixerStripContainer::setPins (const juce::Array<juce::ValueTree>& pins)
 {
     viewarea.setPins (pins);
+    showWhetherTheEnginePlays();
     resized();
+}
+
+void MixerStripContainer::followAudioDevices (juce::AudioDeviceManager* manager)
+{
+    if (manager == audioDevices)
+        return;
+
+    if (audioDevices != nullptr)
+        audioDevices->removeChangeListener (this);
+
+    audioDevices = manager;
+
+    if (audioDevices != nullptr)
+        audioDevices->addChangeListener (this);
+
+    showWhetherTheEnginePlays();
+}
+
+bool MixerStripContainer::enginePlaysOutput (juce::AudioIODevice* current, const juce::ValueTree& pin)
+{
+    if (current == nullptr)
+        return false;
+
+    // pin > pins > device > devices > driver: the driver names the audio device that selecting
+    // the interface opens.
+    const auto driver = pin.getParent().getParent().getParent().getParent();
+
+    if (! driver.hasType (Tags::driver) || current->getName() != Driver (driver, false).getOutputDeviceName())
+        return false;
+
+    const int channel = pin.getProperty (Tags::pinNumber, -1);
+    return channel >= 0 && current->getActiveOutputChannels()[channel];
+}
+
+void MixerStripContainer::showWhetherTheEnginePlays()
+{
+    // Outside the application nobody knows: the strips keep what they assume.
+    if (audioDevices == nullptr)
+        return;
+
+    auto* current = audioDevices->getCurrentAudioDevice();
+
+    for (int k = 0; k < getNumStrips(); ++k)
+        if (auto* strip = getStrip<VerticalMixerStrip> (k); strip != nullptr && strip->hasNoHardwareVolume())
+            strip->setEnginePlaysOutput (enginePlaysOutput (current, strip->getLeftPin()) && enginePlaysOutput (current, strip->getRightPin()));
+}
+
+void MixerStripContainer::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    showWhetherTheEnginePlays();
+}
+
+void MixerStripContainer::parentHierarchyChanged()
+{
+    if (orientation != verticalStrips)
+        return;
+
+    // The world's device manager outlives every window, so holding it from here is safe.
+    auto* controller = ViewHelpers::findApplicationController (this);
+    followAudioDevices (controller != nullptr ? &controller->getWorld().getDevices() : nullptr);
 }
 
 void MixerStripContainer::synchronizeGrid()

@@ -2,13 +2,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace juce
+{
+class AudioDeviceManager;
+class AudioIODevice;
+} // namespace juce
+
 class MixerControlPanelPage;
 
 /** A scrolling list of mixer strips, one per stereo pair of pins. A strip is exactly two grid
     cells long, so strip k faces the grid's rows (or columns) 2k and 2k + 1, and scrolling the
     list scrolls the page's grid with it.
+
+    Inside a window of the application it follows the audio device manager, and tells each
+    output strip without a hardware volume whether the engine plays its output.
 */
-class MixerStripContainer : public juce::Component
+class MixerStripContainer : public juce::Component, private juce::ChangeListener
 {
 public:
     enum MeterOrientation
@@ -78,19 +87,34 @@ public:
     /** The scroll position along the list's direction, in whole pixels. */
     int getScrollPosition() const;
 
+    /** Follows this manager's audio device from now on (null: none). The container follows its
+        application's own when it enters a window, and none outside one.
+    */
+    void followAudioDevices (juce::AudioDeviceManager* manager);
+
+    /** Whether the engine, playing this audio device (null: none), reaches the interface's
+        hardware output of the pin: the device is the one the pin's driver names, with the
+        output's channel open.
+    */
+    static bool enginePlaysOutput (juce::AudioIODevice* current, const juce::ValueTree& hardwareOutputPin);
+
     juce::Viewport& getViewport() noexcept { return viewport; }
     Viewarea& getViewarea() noexcept { return viewarea; }
 
     void resized() override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void parentHierarchyChanged() override;
 
 private:
     juce::ScrollBar& getScrollBar();
     void synchronizeGrid();
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void showWhetherTheEnginePlays();
 
     const MeterOrientation orientation;
     Viewarea viewarea;
     juce::Viewport viewport;
+    juce::AudioDeviceManager* audioDevices = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerStripContainer)
 };

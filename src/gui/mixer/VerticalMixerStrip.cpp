@@ -1,8 +1,39 @@
 #include "gui/mixer/VerticalMixerStrip.h"
 
+#include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 #include "gui/mixer/MixerHelpers.h"
+#include "model/Slugs.h"
 #include "model/Tags.h"
+
+namespace
+{
+bool lacksHardwareVolume (const juce::ValueTree& pin)
+{
+    // The interface's client writes a volume only below the mixer's output count: above it the
+    // codec registers it would address belong to other outputs.
+    const auto device = pin.getParent().getParent();
+
+    if (pin[Vornel::Slugs::type].toString() != "hardwareOutput" || ! device.hasType (Tags::device) || ! device.hasProperty (Tags::numMixerOuts))
+        return false;
+
+    return (int) pin[Tags::pinNumber] >= (int) device[Tags::numMixerOuts];
+}
+
+/** Knobs and badge of the strips whose gain only the engine applies. */
+juce::Colour engineOnlyColour()
+{
+    return Quenwave::LookAndFeel::vornelBlue;
+}
+} // namespace
+
+const juce::String VerticalMixerStrip::engineVolumeTooltip (
+    "This output has no hardware volume: the fader and mute act on Quenwave's audio engine only, on the level of what it "
+    "plays to this output (with effects on or off).");
+
+const juce::String VerticalMixerStrip::silentEngineTooltip (
+    "This output has no hardware volume: the fader and mute act on Quenwave's audio engine only, and it is not playing "
+    "this interface's audio device now.");
 
 VerticalMixerStrip::VerticalMixerStrip()
     : leftFader ("leftFader")
@@ -15,9 +46,12 @@ VerticalMixerStrip::VerticalMixerStrip()
     MixerHelpers::setUpLabel (nameLabel, "nameLabel", "IS2 0/1", 14.0f, juce::Justification::centredTop, colour);
     MixerHelpers::setUpLabel (dbLabelLeft, "dbLabelLeft", "-19", 13.0f, juce::Justification::centredRight, colour);
     MixerHelpers::setUpLabel (dbLabelRight, "dbLabelRight", "-19", 13.0f, juce::Justification::centredLeft, colour);
+    MixerHelpers::setUpLabel (softwareBadge, "softwareBadge", "SW", 11.0f, juce::Justification::centred, colour);
 
     for (auto* label : { &nameLabel, &dbLabelLeft, &dbLabelRight })
         addAndMakeVisible (label);
+
+    addChildComponent (softwareBadge);
 
     for (auto* button : std::initializer_list<juce::Button*>{ &muteButton, &dbButton, &linkButton })
     {
@@ -86,8 +120,49 @@ void VerticalMixerStrip::setPins (const juce::ValueTree& left, const juce::Value
     leftMuted.referTo (leftPin.getPropertyAsValue (Tags::muted, nullptr));
     rightMuted.referTo (rightPin.getPropertyAsValue (Tags::muted, nullptr));
 
+    noHardwareVolume = lacksHardwareVolume (leftPin) || lacksHardwareVolume (rightPin);
+
     updateMuteButton();
     updateDbLabels();
+    updateVolumeKind();
+}
+
+void VerticalMixerStrip::setEnginePlaysOutput (bool plays)
+{
+    if (plays == enginePlays)
+        return;
+
+    enginePlays = plays;
+    updateVolumeKind();
+}
+
+void VerticalMixerStrip::updateVolumeKind()
+{
+    softwareBadge.setVisible (noHardwareVolume);
+
+    const auto tint = noHardwareVolume ? engineOnlyColour().withAlpha (0.75f) : juce::Colour();
+    leftFader.setKnobTint (tint);
+    rightFader.setKnobTint (tint);
+
+    // Controls that reach neither the interface nor the engine must not look as if they did.
+    const auto live = ! noHardwareVolume || enginePlays;
+    const auto tip = ! noHardwareVolume ? juce::String() : enginePlays ? engineVolumeTooltip
+                                                                       : silentEngineTooltip;
+
+    for (auto* control : std::initializer_list<juce::Component*>{ &leftFader, &rightFader, &muteButton, &dbButton, &linkButton })
+    {
+        control->setEnabled (live);
+        control->setAlpha (live ? 1.0f : 0.4f);
+    }
+
+    // The tooltip window asks only the component under the mouse, not its parents.
+    setTooltip (tip);
+
+    for (auto* client : std::initializer_list<juce::SettableTooltipClient*>{ &nameLabel, &dbLabelLeft, &dbLabelRight, &softwareBadge, &leftFader,
+                                                                             &rightFader, &muteButton, &dbButton, &linkButton })
+        client->setTooltip (tip);
+
+    repaint();
 }
 
 void VerticalMixerStrip::updateDbLabels()
@@ -161,6 +236,12 @@ void VerticalMixerStrip::valueChanged (juce::Value& value)
 
 void VerticalMixerStrip::paint (juce::Graphics& g)
 {
+    if (softwareBadge.isVisible())
+    {
+        g.setColour (engineOnlyColour());
+        g.fillRoundedRectangle (softwareBadge.getBounds().toFloat(), 3.0f);
+    }
+
     if (! slots.isValid())
         return;
 
@@ -173,6 +254,7 @@ void VerticalMixerStrip::resized()
     const auto cx = getWidth() / 2;
     dbLabelLeft.setBounds (cx - 48, 0, 29, 16);
     dbLabelRight.setBounds (cx + 16, 0, 29, 16);
+    softwareBadge.setBounds (cx - 12, 1, 24, 13);
     leftMeter.setBounds (cx - 32, 15, 14, 136);
     leftFader.setBounds (cx - 17, 15, 14, 139);
     rightFader.setBounds (cx + 5, 15, 14, 139);

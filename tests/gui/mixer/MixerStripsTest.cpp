@@ -1,5 +1,7 @@
 #include "MixerTestSupport.h"
+#include "TestAudioDevice.h"
 #include "TestSupport.h"
+#include "device/TarvexModels.h"
 #include "gui/mixer/MixerStripContainer.h"
 #include "gui/mixer/VerticalMixerStrip.h"
 
@@ -154,4 +156,121 @@ TEST (MixerStripContainer, MakesOneFreshStripPerPairOfPins)
     second->getLinkButton().setToggleState (false, juce::dontSendNotification);
     outputs.setPins (pins);
     EXPECT_TRUE (outputs.getStrip<VerticalMixerStrip> (1)->getLinkButton().getToggleState()) << "a rebuilt strip starts linked";
+}
+
+// Hardware outputs past the mixer's outputs have no volume on the interface: their gain and mute
+// reach only the audio engine, and their strips must say so.
+
+namespace
+{
+/** A driver naming the audio device "Test device", with one device of the model's channel counts
+    and mixer size (and the twelve software channels every model has).
+*/
+juce::ValueTree driverFor (const TarvexModels::Model& model)
+{
+    auto device = mixertest::device (model.hardwareInputs, 12, model.hardwareOutputs, 12);
+    device.setProperty (Tags::numMixerOuts, model.mixerOutputs, nullptr);
+
+    juce::ValueTree driver (Tags::driver);
+    driver.setProperty (Tags::outputDeviceName, "Test device", nullptr);
+    driver.getOrCreateChildWithName (Tags::devices, nullptr).appendChild (device, nullptr);
+    return driver;
+}
+
+juce::ValueTree deviceOf (const juce::ValueTree& driver) { return driver.getChildWithName (Tags::devices).getChild (0); }
+
+/** The output pins in the order the mixer page hands them to its output strips. */
+juce::Array<juce::ValueTree> outputPinsOf (const juce::ValueTree& device)
+{
+    auto pins = mixertest::pinsOf (device, "hardwareOutput");
+    pins.addArray (mixertest::pinsOf (device, "softwareOutput"));
+    return pins;
+}
+
+bool controlsEnabled (VerticalMixerStrip& strip)
+{
+    return strip.getLeftFader().isEnabled() && strip.getRightFader().isEnabled() && strip.getMuteButton().isEnabled() && strip.getDbButton().isEnabled() && strip.getLinkButton().isEnabled();
+}
+} // namespace
+
+TEST (MixerStripsWithoutHardwareVolume, OnlyTheirStripsSayItAndExplainTheControls)
+{
+    struct Case
+    {
+        int model, hardwareStrips, stripWithoutVolume;
+    };
+
+    // Model 14: outputs 7/8 past its six mixer outputs; model 11: outputs 9/10 past its eight.
+    for (const auto c : { Case{ 14, 4, 3 }, Case{ 11, 5, 4 } })
+    {
+        SCOPED_TRACE ("model " + std::to_string (c.model));
+        const auto driver = driverFor (TarvexModels::getModel (c.model));
+        MixerStripContainer outputs (MixerStripContainer::verticalStrips);
+        outputs.setPins (outputPinsOf (deviceOf (driver)));
+        ASSERT_EQ (c.hardwareStrips + 6, outputs.getNumStrips());
+
+        for (int k = 0; k < outputs.getNumStrips(); ++k)
+        {
+            SCOPED_TRACE ("strip " + std::to_string (k));
+            auto& strip = *outputs.getStrip<VerticalMixerStrip> (k);
+            const auto without = k == c.stripWithoutVolume;
+
+            EXPECT_EQ (without, strip.hasNoHardwareVolume());
+            EXPECT_EQ (without, strip.getSoftwareBadge().isVisible());
+            EXPECT_EQ (without, ! strip.getLeftFader().getKnobTint().isTransparent()) << "the fader in the secondary colour";
+            EXPECT_EQ (without, ! strip.getRightFader().getKnobTint().isTransparent());
+            EXPECT_TRUE (controlsEnabled (strip)) << "with no audio device manager to ask, the engine is taken to play";
+
+            if (! without)
+            {
+                EXPECT_TRUE (strip.getTooltip().isEmpty());
+                EXPECT_TRUE (strip.getLeftFader().getTooltip().isEmpty());
+                continue;
+            }
+
+            EXPECT_EQ (juce::String ("SW"), strip.getSoftwareBadge().getText());
+            const auto tip = strip.getTooltip();
+            EXPECT_TRUE (tip.contains ("no hardware volume")) << tip;
+            EXPECT_TRUE (tip.contains ("audio engine only")) << tip;
+
+            // The tooltip window asks only the component under the mouse.
+            for (auto* part : std::initializer_list<juce::SettableTooltipClient*>{ &strip.getSoftwareBadge(), &strip.getLeftFader(), &strip.getRightFader(),
+                                                                                   &strip.getMuteButton(), &strip.getDbButton(), &strip.getNameLabel() })
+                EXPECT_EQ (tip, part->getTooltip());
+        }
+    }
+}
+
+TEST (MixerStripsWithoutHardwareVolume, TheirControlsAreOffWhileTheEngineDoesNotPlayTheInterface)
+{
+    const auto driver = driverFor (TarvexModels::getModel (14));
+    const auto device = deviceOf (driver);
+    const auto seventh = mixertest::pinsOf (device, "hardwareOutput")[6];
+
+    // The engine reaches output 7 only through the interface's own audio device, channel 7 open.
+    qwtest::TestAudioDevice interface (10, 8), narrow (10, 6);
+    EXPECT_TRUE (MixerStripContainer::enginePlaysOutput (&interface, seventh));
+    EXPECT_FALSE (MixerStripContainer::enginePlaysOutput (&narrow, seventh)) << "channel 7 is not open";
+    EXPECT_FALSE (MixerStripContainer::enginePlaysOutput (nullptr, seventh));
+
+    auto other = driver.createCopy();
+    other.setProperty (Tags::outputDeviceName, "Another interface", nullptr);
+    EXPECT_FALSE (MixerStripContainer::enginePlaysOutput (&interface, mixertest::pinsOf (deviceOf (other), "hardwareOutput")[6]));
+
+    // A manager with no device open: the strip of outputs 7/8 has nothing its controls act on.
+    juce::AudioDeviceManager closed;
+    MixerStripContainer outputs (MixerStripContainer::verticalStrips);
+    outputs.setPins (outputPinsOf (device));
+    outputs.followAudioDevices (&closed);
+
+    auto& without = *outputs.getStrip<VerticalMixerStrip> (3);
+    EXPECT_FALSE (without.getEnginePlaysOutput());
+    EXPECT_FALSE (controlsEnabled (without));
+    EXPECT_TRUE (without.getTooltip().contains ("not playing")) << without.getTooltip();
+    EXPECT_EQ (without.getTooltip(), without.getLeftFader().getTooltip()) << "a disabled fader still explains itself";
+    EXPECT_TRUE (controlsEnabled (*outputs.getStrip<VerticalMixerStrip> (0))) << "outputs 1/2 still reach the interface's volume";
+
+    without.setEnginePlaysOutput (true);
+    EXPECT_TRUE (controlsEnabled (without));
+    EXPECT_TRUE (without.getTooltip().contains ("audio engine only"));
 }
