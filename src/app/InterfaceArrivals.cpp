@@ -40,11 +40,14 @@ bool InterfaceArrivals::waitForAudioDevice (const DriverClient::Ptr& client, Usb
 
     inProgress.add (device);
 
-    for (;;)
+    // An interface present at start-up was listed by the first scan already: reading the lists
+    // again would only cost time before the first paint.
+    for (bool listed = owner.devices.findTypeListing (deviceName) != nullptr; ! listed;)
     {
         owner.devices.rescanDevices();
+        listed = owner.devices.findTypeListing (deviceName) != nullptr;
 
-        if (owner.devices.findTypeListing (deviceName) != nullptr || juce::Time::getMillisecondCounterHiRes() >= until)
+        if (listed || juce::Time::getMillisecondCounterHiRes() >= until)
             break;
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
