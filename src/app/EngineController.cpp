@@ -238,6 +238,21 @@ void EngineController::deactivate()
         devices->removeChangeListener (this);
 }
 
+void EngineController::addLevelViewer()
+{
+    if (++numLevelViewers == 1)
+        impl->meter.setMetering (true);
+}
+
+void EngineController::removeLevelViewer()
+{
+    jassert (numLevelViewers > 0);
+    numLevelViewers = juce::jmax (0, numLevelViewers - 1);
+
+    if (numLevelViewers == 0)
+        impl->meter.setMetering (false);
+}
+
 void EngineController::updateLevels()
 {
     impl->meter.update();

@@ -27,11 +27,21 @@ public:
     void initialize (World& world);
 
     /** Watches the current project, rebuilds the rack from the stored graph, wires it into the
-        current device and starts metering.
+        current device and starts the level timer.
     */
     void activate();
     void deactivate();
     bool isActive() const noexcept { return active; }
+
+    /** Something on the screen shows the pins' levels from now on, until the matching
+        removeLevelViewer (counted). The level timer writes levels only while the controller is
+        active and at least one viewer is there; the first viewer gets fresh levels at once, and
+        the last one to go leaves the pins silent. Without viewers the timer wakes only four times
+        a second, to follow a replaced project.
+    */
+    void addLevelViewer();
+    void removeLevelViewer();
+    bool hasLevelViewers() const noexcept { return numLevelViewers > 0; }
 
     /** One tick of the level timer: writes the signal levels into the current device's pins.
         Allocates nothing beyond what the property writes themselves do.
@@ -102,7 +112,9 @@ private:
     DeviceManager* devices = nullptr;
     std::unique_ptr<GraphController> graphController;
     bool active = false;
+    int numLevelViewers = 0;
     std::unique_ptr<Impl> impl;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (EngineController)
     JUCE_DECLARE_NON_COPYABLE (EngineController)
 };

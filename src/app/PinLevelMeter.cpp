@@ -9,8 +9,8 @@ namespace
 {
 constexpr int levelTimerMilliseconds = 22;
 
-// With no pins to meter (no interface) the timer only looks for them now and then: a tick every
-// 22 ms would wake the program 45 times a second for nothing, window shown or not.
+// With nothing to meter (no interface, or no meter on the screen) the timer only looks for
+// changes now and then: a tick every 22 ms would wake the program 45 times a second for nothing.
 constexpr int idleTimerMilliseconds = 250;
 
 // Meters show silence well above the floor where a gain mutes.
@@ -29,12 +29,37 @@ PinLevelMeter::~PinLevelMeter()
 
 void PinLevelMeter::start()
 {
-    startTimer (levelTimerMilliseconds);
+    startTimer (metering ? levelTimerMilliseconds : idleTimerMilliseconds);
 }
 
 void PinLevelMeter::stop()
 {
+    const auto wasWriting = metering && isTimerRunning();
     stopTimer();
+
+    if (wasWriting)
+        silence();
+}
+
+void PinLevelMeter::setMetering (bool shouldMeter)
+{
+    if (metering == shouldMeter)
+        return;
+
+    metering = shouldMeter;
+
+    if (! isTimerRunning())
+        return;
+
+    if (metering)
+    {
+        timerCallback();
+    }
+    else
+    {
+        silence();
+        startTimer (idleTimerMilliseconds);
+    }
 }
 
 void PinLevelMeter::timerCallback()
@@ -42,12 +67,20 @@ void PinLevelMeter::timerCallback()
     if (beforeEachTick != nullptr)
         beforeEachTick();
 
-    update();
+    if (metering)
+        update();
 
-    const auto interval = inputPins.isEmpty() && outputPins.isEmpty() ? idleTimerMilliseconds : levelTimerMilliseconds;
+    const auto interval = metering && hasPins() ? levelTimerMilliseconds : idleTimerMilliseconds;
 
     if (getTimerInterval() != interval)
         startTimer (interval);
+}
+
+void PinLevelMeter::silence()
+{
+    for (auto* pins : { &inputPins, &outputPins })
+        for (auto& pin : *pins)
+            pin.setProperty (Tags::level, 0.0, nullptr);
 }
 
 void PinLevelMeter::resetPinsFor (const Device& device)
@@ -59,7 +92,7 @@ void PinLevelMeter::resetPinsFor (const Device& device)
     device.getPins (outputPins, Pin::kindNames.getReference (3));
 
     // An interface that arrives while the timer idles gets moving meters at once.
-    if (isTimerRunning() && getTimerInterval() != levelTimerMilliseconds && ! (inputPins.isEmpty() && outputPins.isEmpty()))
+    if (metering && isTimerRunning() && getTimerInterval() != levelTimerMilliseconds && hasPins())
         startTimer (levelTimerMilliseconds);
 }
 

@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 #include "app/DevicesController.h"
+#include "app/EngineController.h"
+#include "app/ProjectsController.h"
 #include "control/DeviceManager.h"
 #include "control/EngineGraph.h"
 #include "device/TarvexModels.h"
@@ -385,7 +387,8 @@ TEST_F (DevicesEndToEnd, UnpluggedAndPluggedInAgainGivesOneDeviceModel)
 
 TEST_F (DevicesEndToEnd, PulledOutDuringTheArrivalWait)
 {
-    if (! SimulatedUsb::enterSimulator ({ "--device", "11,unplugged" }))
+    // Without audio the interface's audio device never appears, so the wait lasts its bound.
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11,unplugged", "--no-audio" }))
         return;
 
     startProgram();
@@ -438,7 +441,7 @@ TEST_F (DevicesEndToEnd, TwoInterfacesOfDifferentModels)
 
     startProgram();
     EXPECT_EQ (2, devices->getActiveClients().size());
-    ASSERT_EQ (1, drivers().getNumChildren()) << "the project holds the driver of one interface";
+    ASSERT_EQ (2, drivers().getNumChildren()) << "each attached interface keeps its driver in the project";
 
     for (const auto model : { 0, 11 })
     {
@@ -448,7 +451,7 @@ TEST_F (DevicesEndToEnd, TwoInterfacesOfDifferentModels)
     }
 
     // Each goes with its own interface; neither leaves a driver behind.
-    const auto shownModel = driverOf (11).isValid() ? 11 : 0;
+    const auto shownModel = controller->getCurrentDriver().getName() == studio10 ? 11 : 0;
     const auto otherModel = shownModel == 11 ? 0 : 11;
     SimulatedUsb::send ("unplug " + juce::String (otherModel));
     ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
@@ -458,6 +461,142 @@ TEST_F (DevicesEndToEnd, TwoInterfacesOfDifferentModels)
 
     ASSERT_TRUE (pullOut (juce::String (shownModel)));
     EXPECT_TRUE (devices->getActiveClients().isEmpty());
+}
+
+TEST_F (DevicesEndToEnd, InterfacesPluggedInLateGetTheirAudioDeviceAndTheFirstComesBackWhenTheSecondGoes)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11,unplugged", "--device", "14,unplugged" }))
+        return;
+
+    startProgram();
+    auto& manager = world->getDevices();
+    FrameCounter counter;
+    manager.addAudioCallback (&counter);
+
+    const auto playing = [&] (const juce::String& name)
+    {
+        // The device is open under the model's name, and its callbacks come.
+        return qwtest::runMessageLoopUntil ([&]
+                                            {
+            auto* audio = manager.getCurrentAudioDevice();
+            return audio != nullptr && audio->getName() == name && audio->isPlaying(); },
+                                            10000) &&
+               qwtest::runMessageLoopUntil ([&, from = counter.counted.load()]
+                                            { return counter.counted.load() > from + 4096; },
+                                            10000);
+    };
+
+    // A model that was never there when the program started.
+    ASSERT_TRUE (plugIn ("11", 11));
+    EXPECT_TRUE (playing (studio10)) << "the late interface plays";
+
+    // A second one is the current one now; the first stays in the project.
+    const juce::String compact (TarvexModels::getModel (14).displayName);
+    ASSERT_TRUE (plugIn ("14", 14));
+    EXPECT_TRUE (driverOf (11).isValid()) << "the first interface is still listed";
+    EXPECT_EQ (compact, controller->getCurrentDriver().getName());
+    EXPECT_TRUE (playing (compact));
+
+    // When it goes, the first comes back: its driver current, its audio device playing and its
+    // mixer sent to it again.
+    const auto mark = logSize();
+    SimulatedUsb::send ("unplug 14");
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return ! driverOf (14).isValid(); }));
+    EXPECT_EQ (studio10, controller->getCurrentDriver().getName());
+    EXPECT_TRUE (playing (studio10));
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              {
+        const auto sent = requestsTo ("11", mark);
+        return std::any_of (sent.begin(), sent.end(), [] (const Request& r)
+                            { return r.bRequest == TarvexModels::Requests::mixerGainBlock; }); }))
+        << "the first interface's mixer is sent again";
+    EXPECT_EQ (1, (int) SimulatedUsb::getState ("11")["openHandles"]);
+
+    manager.removeAudioCallback (&counter);
+}
+
+TEST_F (DevicesEndToEnd, AnAudioDeviceThatDoesNotPlayIsToldInWords)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11,unplugged", "--no-audio" }))
+        return;
+
+    startProgram();
+    juce::StringArray warnings;
+    controller->showWarning = [&] (const juce::String& title, const juce::String& message)
+    { warnings.add (title + ": " + message); };
+
+    ASSERT_TRUE (plugIn ("11", 11));
+    ASSERT_EQ (1, warnings.size()) << warnings.joinIntoString ("|");
+    EXPECT_TRUE (warnings[0].startsWith ("Audio Device: The audio device of \"" + studio10 + "\" does not play")) << warnings[0];
+}
+
+TEST_F (DevicesEndToEnd, RateAndBufferSizeComeBackWithTheInterfaceAfterARestart)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+        return;
+
+    startProgram();
+    auto driver = Driver (driverOf (11), false);
+    driver.setSampleRate (48000.0);
+    driver.setBufferSizeSamples (256);
+    stop();
+
+    startProgram();
+    driver = Driver (driverOf (11), false);
+    EXPECT_EQ (48000.0, driver.getSampleRate());
+    EXPECT_EQ (256, driver.getBufferSize());
+
+    auto* audio = world->getDevices().getCurrentAudioDevice();
+    ASSERT_NE (nullptr, audio);
+    EXPECT_EQ (48000.0, audio->getCurrentSampleRate());
+    EXPECT_EQ (256, audio->getCurrentBufferSizeSamples());
+
+    // A file from before they were kept reads as it always did.
+    stop();
+    const auto file = DataPath::getDefaultDevicesPath().getChildFile ("Tarvex-Studio-10.xml");
+    auto stored = juce::ValueTree::fromXml (*DataModel::parseXmlFile (file));
+    stored.removeProperty (Tags::sampleRate, nullptr);
+    stored.removeProperty (Tags::bufferSize, nullptr);
+    ASSERT_TRUE (DataModel (stored).writeToFile (file));
+
+    startProgram();
+    EXPECT_EQ (44100.0, Driver (driverOf (11), false).getSampleRate());
+    EXPECT_EQ (1024, Driver (driverOf (11), false).getBufferSize());
+}
+
+TEST_F (DevicesEndToEnd, AnOpenedProjectKeepsOneDriverPerInterfaceAndGivesItItsSettings)
+{
+    if (! SimulatedUsb::enterSimulator ({ "--device", "11" }))
+        return;
+
+    startProgram();
+    auto* projects = controller->findChild<ProjectsController>();
+    ASSERT_NE (nullptr, projects);
+    const auto file = folder.getChildFile ("evening.xml");
+
+    // The project keeps output 1 at -12 dB.
+    auto outputPin = [&]
+    { return deviceOf (11).node().getChildWithName (Tags::pins).getChild (10); };
+    outputPin().setProperty (Tags::gain, -1200, nullptr);
+    ASSERT_EQ (juce::FileBasedDocument::savedOk, projects->saveProjectAs (file, false));
+    outputPin().setProperty (Tags::gain, 0, nullptr);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto mark = logSize();
+        ASSERT_TRUE (projects->openProject (file, false).wasOk());
+
+        ASSERT_EQ (1, drivers().getNumChildren()) << "one entry per interface";
+        EXPECT_EQ (1, Driver (driverOf (11), false).getDevicesValueTree().getNumChildren());
+        EXPECT_EQ (-1200, (int) outputPin()[Tags::gain]) << "the project's settings are the interface's";
+        EXPECT_TRUE (codecWrites (requestsTo ("11", mark)).size() >= 8u) << "and they reach it";
+
+        ASSERT_EQ (juce::FileBasedDocument::savedOk, projects->saveProjectAs (file, false));
+        const auto saved = juce::ValueTree::fromXml (*DataModel::parseXmlFile (file));
+        EXPECT_EQ (1, saved.getChildWithName (Tags::drivers).getNumChildren()) << "and one in the saved file";
+    }
 }
 
 TEST_F (DevicesEndToEnd, AProjectChangeKeepsOneDeviceModel)
@@ -489,8 +628,8 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
     devices->showWarning = [&] (const juce::String&, const juce::String& message)
     { warnings.add (message); };
 
-    // What an export of another session of this interface holds: input 2 on output 1, and
-    // output 1 at -12 dB. Arcs are not part of what an import replaces.
+    // What an export of another session of this interface holds: input 2 on output 1 at -6 dB,
+    // and output 1 at -12 dB.
     const auto exportOf = [&] (const std::function<void (juce::ValueTree&, juce::ValueTree&)>& edit)
     {
         auto driver = driverOf (11).createCopy();
@@ -501,6 +640,7 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
         device.removeChild (device.getChildWithName (Tags::matrix), nullptr);
         device.appendChild (matrix.createValueTree(), nullptr);
         device.getChildWithName (Tags::pins).getChild (10).setProperty (Tags::gain, -1200, nullptr);
+        device.getChildWithName (Tags::arcs).getChild (10).setProperty (Tags::weight, -600, nullptr);
         edit (driver, device);
 
         juce::ValueTree exported ("export");
@@ -526,6 +666,12 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
         { "a buffer size of 0", [] (juce::ValueTree& d, juce::ValueTree&)
           { d.setProperty (Tags::bufferSize, 0, nullptr); },
           "The buffer size \"0\" is not a buffer size." },
+        { "a pin number the interface does not have", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.getChildWithName (Tags::pins).getChild (10).setProperty (Tags::pinNumber, 42, nullptr); },
+          "The mixer pins do not fit this interface." },
+        { "crosspoints of another mixer", [] (juce::ValueTree&, juce::ValueTree& v)
+          { v.getChildWithName (Tags::arcs).removeChild (0, nullptr); },
+          "The routing matrix does not fit this interface." },
     };
 
     for (const auto& c : refused)
@@ -538,24 +684,28 @@ TEST_F (DevicesEndToEnd, ImportedSettingsReachTheInterfaceOnlyWhenTheyAreItsOwn)
         EXPECT_TRUE (requestsTo ("11", mark).empty()) << c.what << ": nothing reaches the interface";
     }
 
+    // The user changed the crosspoint's gain since the export; the import brings the exported one back.
+    deviceOf (11).node().getChildWithName (Tags::arcs).getChild (10).setProperty (Tags::weight, -2400, nullptr);
     warnings.clear();
     const auto mark = logSize();
     devices->import (exportOf ([] (juce::ValueTree&, juce::ValueTree&) {}));
     qwtest::runMessageLoopFor (50);
     EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("|");
+    EXPECT_EQ (-600, (int) deviceOf (11).node().getChildWithName (Tags::arcs).getChild (10)[Tags::weight]);
 
-    // The mixer once with the imported cell, then every output's volume again.
+    // The mixer once with the imported cell at its imported gain, then each output's final volume
+    // once: nothing on the way there.
     const auto sent = requestsTo ("11", mark);
-    ASSERT_FALSE (sent.empty());
     const auto blocks = std::count_if (sent.begin(), sent.end(), [] (const Request& r)
                                        { return r.bRequest == TarvexModels::Requests::mixerGainBlock; });
-    EXPECT_EQ (1, blocks);
-    EXPECT_EQ (blockWith (400, { { 10, "00000001" } }), std::find_if (sent.rbegin(), sent.rend(), [] (const Request& r)
+    ASSERT_EQ (1, blocks);
+    EXPECT_EQ (blockWith (400, { { 10, "ce4d8000" } }), std::find_if (sent.begin(), sent.end(), [] (const Request& r)
                                                                       { return r.bRequest == TarvexModels::Requests::mixerGainBlock; })
                                                             ->data);
     const auto writes = codecWrites (sent);
-    ASSERT_GE (writes.size(), 8u);
-    EXPECT_EQ (std::make_pair (0x040c, 0x010c), writes[writes.size() - 8]) << "output 1 at -12 dB";
+    ASSERT_EQ (8u, writes.size());
+    EXPECT_EQ (std::make_pair (0x040c, 0x010c), writes[0]) << "output 1 at -12 dB";
+    EXPECT_EQ (std::make_pair (0x0500, 0x010c), writes[1]) << "output 2 at 0 dB";
 }
 
 TEST_F (DevicesEndToEnd, RateAndBufferSizeReachTheModelsAudioDevice)
@@ -668,7 +818,9 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
 
     EXPECT_NEAR (SimulatedUsb::toneAmplitude, loudestTake (SimulatedUsb::toneAmplitude), 0.02);
 
-    // The meters follow the audio: every input carries a tone; output 1 shows what reaches it.
+    // The meters follow the audio while something shows them: every input carries a tone;
+    // output 1 shows what reaches it.
+    controller->getEngineController()->addLevelViewer();
     EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
                                               { return std::abs (levelOf (inputPins[8]) - toneRms) < 0.02 && std::abs (levelOf (outputPins[0]) - toneRms) < 0.02; },
                                               5000))
@@ -688,4 +840,5 @@ TEST_F (DevicesEndToEnd, TheEngineCarriesModel11sAudioThroughItsRoutesGainsAndMe
                                               { return levelOf (outputPins[0]) == 0.0; },
                                               2000))
         << "a muted output's meter shows nothing";
+    controller->getEngineController()->removeLevelViewer();
 }

@@ -299,6 +299,7 @@ TEST_F (EngineControllerTest, ActivationAppliesTheStoredPinGains)
 TEST_F (EngineControllerTest, InputLevelsReachThePinsWhileActive)
 {
     auto device = addDevice (DeviceLayout(), {});
+    rack().addLevelViewer();
     rack().activate();
 
     juce::Array<juce::ValueTree> inputs;
@@ -311,14 +312,51 @@ TEST_F (EngineControllerTest, InputLevelsReachThePinsWhileActive)
     EXPECT_EQ (static_cast<double> (inputs[0][Tags::level]), 0.0);
 
     rack().deactivate();
+    EXPECT_EQ (static_cast<double> (inputs[3][Tags::level]), 0.0) << "no frozen level is left behind";
     inputs.getReference (3).setProperty (Tags::level, 0.25, nullptr);
     qwtest::runMessageLoopFor (100);
     EXPECT_EQ (static_cast<double> (inputs[3][Tags::level]), 0.25) << "metering stops with deactivation";
 }
 
+TEST_F (EngineControllerTest, LevelsAreWrittenOnlyWhileSomethingShowsThem)
+{
+    rack().activate();
+
+    // The project is replaced by one whose interface has output 1 at -20 dB. The controller
+    // follows a replaced project on a tick of its level timer: the gain reaching the graph shows
+    // that the timer ticked.
+    controller->updateProject (Project());
+    auto device = addDevice (DeviceLayout(), {});
+    juce::Array<juce::ValueTree> inputs, outputs;
+    Device (device, false).getPins (inputs, "hardwareInput");
+    Device (device, false).getPins (outputs, "hardwareOutput");
+    outputs.getReference (0).setProperty (Tags::gain, -2000, nullptr);
+    inputs.getReference (1).setProperty (Tags::level, 0.25, nullptr);
+    audioIn()->setOutputRMS (1, 0.5f);
+
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return std::abs (audioOut()->getInputGain (0) - 0.1f) < 1.0e-5f; }));
+    EXPECT_EQ (static_cast<double> (inputs[1][Tags::level]), 0.25) << "nothing shows levels: none is written";
+
+    rack().addLevelViewer();
+    EXPECT_EQ (static_cast<double> (inputs[1][Tags::level]), 0.5) << "the first viewer gets fresh levels at once";
+
+    // Viewers are counted: one of two leaving changes nothing.
+    rack().addLevelViewer();
+    rack().removeLevelViewer();
+    audioIn()->setOutputRMS (1, 0.125f);
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return static_cast<double> (inputs[1][Tags::level]) == 0.125; }));
+
+    rack().removeLevelViewer();
+    EXPECT_FALSE (rack().hasLevelViewers());
+    EXPECT_EQ (static_cast<double> (inputs[1][Tags::level]), 0.0) << "the last viewer leaves no frozen level behind";
+}
+
 TEST_F (EngineControllerTest, AnInterfaceArrivingAfterIdleTicksGetsItsLevels)
 {
     // Without pins the level timer slows down; it must pick the interface up when it comes.
+    rack().addLevelViewer();
     rack().activate();
     qwtest::runMessageLoopFor (100);
 
@@ -338,6 +376,7 @@ TEST_F (EngineControllerTest, OutputMetersShowNothingBelowMinusSixtyDecibels)
     qwtest::TestAudioDevice audioDevice (4, 4);
     auto* callback = world->audioEngine()->callback();
     callback->audioDeviceAboutToStart (&audioDevice);
+    rack().addLevelViewer();
     rack().activate();
 
     juce::Array<juce::ValueTree> outputs;
@@ -564,15 +603,16 @@ TEST_F (EngineControllerTest, AReplacedProjectsPinsAndMatrixReachTheGraph)
     rack().activate();
 
     controller->updateProject (Project());
-    qwtest::runMessageLoopFor (100);
 
-    // An interface that arrives now is attached to the new project's drivers.
+    // An interface that arrives now is attached to the new project's drivers; the controller
+    // follows the new project on a tick of its level timer, with no meter on the screen too.
     Device device (DeviceLayout().createTree ({}), false);
     controller->getCurrentProject().getDriversValueTree().appendChild (createDriverTree (device.node()), nullptr);
     ASSERT_EQ (controller->getCurrentDevice().node(), device.node());
 
     device.setPatchMatrix (DeviceLayout().matrix ({ { 3, 3 } }));
-    EXPECT_TRUE (isConnected (audioIn(), 3, audioOut(), 3));
+    EXPECT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                              { return isConnected (audioIn(), 3, audioOut(), 3); }));
 
     auto pin = device.node().getChildWithName (Tags::pins).getChildWithProperty (Vornel::Slugs::type, "hardwareOutput");
     pin.setProperty (Tags::gain, -2000, nullptr);

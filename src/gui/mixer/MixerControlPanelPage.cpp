@@ -1,6 +1,7 @@
 #include "gui/mixer/MixerControlPanelPage.h"
 
 #include "app/ApplicationController.h"
+#include "app/EngineController.h"
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 #include "gui/look/ViewHelpers.h"
@@ -193,12 +194,33 @@ void MixerControlPanelPage::timerCallback()
         return;
 
     onScreen = showing;
+    showLevels (onScreen);
 
     if (onScreen)
         repaint();
 }
 
-MixerControlPanelPage::~MixerControlPanelPage() = default;
+MixerControlPanelPage::~MixerControlPanelPage()
+{
+    showLevels (false);
+}
+
+void MixerControlPanelPage::showLevels (bool shouldShow)
+{
+    auto* controller = shouldShow ? getApplicationController() : nullptr;
+    auto* engine = controller != nullptr ? controller->getEngineController() : nullptr;
+
+    if (engine == levelsShownFor.get())
+        return;
+
+    if (auto* previous = levelsShownFor.get())
+        previous->removeLevelViewer();
+
+    levelsShownFor = engine;
+
+    if (engine != nullptr)
+        engine->addLevelViewer();
+}
 
 Vornel::PatchMatrixComponent* MixerControlPanelPage::getMatrix() const
 {
@@ -261,6 +283,14 @@ void MixerControlPanelPage::aboutToShow()
     // The strips and the corner make their labels with fonts of their own; on the page they
     // all read in the normal font.
     ViewHelpers::setLabelFontsFor (this, true);
+
+    // Until the next look at the screen says otherwise, the page counts as shown.
+    showLevels (onScreen);
+}
+
+void MixerControlPanelPage::aboutToHide()
+{
+    showLevels (false);
 }
 
 void MixerControlPanelPage::saveState (juce::ValueTree& viewState)

@@ -6,6 +6,7 @@
 #include "gui/mixer/PatchMatrixComponent.h"
 #include "model/Device.h"
 
+class EngineController;
 class HardwareInputsQuadrant;
 class HardwareOutputsQuadrant;
 class MixerDetailsComponent;
@@ -65,6 +66,7 @@ public:
     ~MixerControlPanelPage() override;
 
     void aboutToShow() override;
+    void aboutToHide() override;
     void saveState (juce::ValueTree& viewState) override;
     void restoreState (const juce::ValueTree& viewState) override;
 
@@ -72,7 +74,8 @@ public:
     bool getShowSoftwareOutputs() const noexcept { return showSoftwareOutputs; }
 
     /** False while the window is minimised or the page is hidden: the meters then keep their
-        values without painting them, and the page repaints whole when it shows again.
+        values without painting them, the engine controller is told that nothing here shows
+        levels (its level timer idles), and the page repaints whole when it shows again.
     */
     bool isOnScreen() const noexcept { return onScreen; }
 
@@ -92,10 +95,17 @@ public:
 private:
     void timerCallback() override;
 
+    /** Registers the page as a viewer of the pins' levels with the engine controller, or leaves. */
+    void showLevels (bool shouldShow);
+
     MixerQuadrants layout;
     bool showSoftwareOutputs = false;
     bool onScreen = true;
     juce::Image lineLongVertical, lineLongHorizontal, lineShortVertical, lineShortHorizontal;
+
+    // The controller the page is registered with as a level viewer; weak, since the page may be
+    // the last to go.
+    juce::WeakReference<EngineController> levelsShownFor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerControlPanelPage)
 };

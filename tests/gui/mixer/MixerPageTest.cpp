@@ -1,5 +1,8 @@
+#include "AppFixture.h"
 #include "MixerTestSupport.h"
 #include "TestSupport.h"
+#include "app/EngineController.h"
+#include "gui/controlpanel/ControlPanelView.h"
 #include "gui/mixer/HardwareInputsQuadrant.h"
 #include "gui/mixer/HardwareOutputsQuadrant.h"
 #include "gui/mixer/MixerControlPanelPage.h"
@@ -7,8 +10,57 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 // The page outside a view: its layout, the state it keeps for the view, and the grid scrolling
-// with the strip lists. With the program around it, see MixerEndToEndTest.
+// with the strip lists. In a view on the screen: when it tells the engine controller that it
+// shows levels. With the program around it, see MixerEndToEndTest.
+
+namespace
+{
+/** Does to a window what a window manager does when the user minimises it (its state becomes
+    iconic and it is unmapped) or restores it: the virtual display has none. Xlib is opened at
+    run time, as the framework opens it; false when that fails.
+*/
+bool setIconic (juce::Component& window, bool iconic)
+{
+    using Display = void;
+    using XId = unsigned long;
+
+    auto* library = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+
+    if (library == nullptr || window.getWindowHandle() == nullptr)
+        return false;
+
+    const auto openDisplay = reinterpret_cast<Display* (*) (const char*)> (dlsym (library, "XOpenDisplay"));
+    const auto closeDisplay = reinterpret_cast<int (*) (Display*)> (dlsym (library, "XCloseDisplay"));
+    const auto internAtom = reinterpret_cast<XId (*) (Display*, const char*, int)> (dlsym (library, "XInternAtom"));
+    const auto changeProperty = reinterpret_cast<int (*) (Display*, XId, XId, XId, int, int, const unsigned char*, int)> (dlsym (library, "XChangeProperty"));
+    const auto unmapWindow = reinterpret_cast<int (*) (Display*, XId)> (dlsym (library, "XUnmapWindow"));
+    const auto mapWindow = reinterpret_cast<int (*) (Display*, XId)> (dlsym (library, "XMapWindow"));
+    const auto sync = reinterpret_cast<int (*) (Display*, int)> (dlsym (library, "XSync"));
+    auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+    const auto done = display != nullptr && closeDisplay != nullptr && internAtom != nullptr && changeProperty != nullptr && unmapWindow != nullptr && mapWindow != nullptr && sync != nullptr;
+
+    if (done)
+    {
+        constexpr long normalState = 1, iconicState = 3;
+        constexpr int propModeReplace = 0;
+        const auto handle = static_cast<XId> (reinterpret_cast<juce::pointer_sized_uint> (window.getWindowHandle()));
+        const auto wmState = internAtom (display, "WM_STATE", 0);
+        const long state[] = { iconic ? iconicState : normalState, 0 };
+        changeProperty (display, handle, wmState, wmState, 32, propModeReplace, reinterpret_cast<const unsigned char*> (state), 2);
+        iconic ? unmapWindow (display, handle) : mapWindow (display, handle);
+        sync (display, 0);
+    }
+
+    if (display != nullptr && closeDisplay != nullptr)
+        closeDisplay (display);
+
+    dlclose (library);
+    return done;
+}
+} // namespace
 
 class MixerPage : public ::testing::Test
 {
@@ -104,4 +156,88 @@ TEST_F (MixerPage, SavesOneStripStatePerStripAndRestoresThemByIndex)
     juce::ValueTree invalid;
     page.saveState (invalid);
     EXPECT_FALSE (invalid.isValid());
+}
+
+class MixerPageInAView : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        build();
+
+        auto device = mixertest::device (2, 0, 2, 0);
+        device.setProperty (Tags::streaming, true, nullptr);
+        juce::ValueTree driver (Tags::driver), devices (Tags::devices);
+        devices.appendChild (device, nullptr);
+        driver.appendChild (devices, nullptr);
+        controller->getCurrentProject().getDriversValueTree().appendChild (driver, nullptr);
+
+        view = std::make_unique<ControlPanelView> (controller.get());
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        AppFixture::TearDown();
+    }
+
+    static bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+    bool showsLevels() const { return controller->getEngineController()->hasLevelViewers(); }
+
+    bool untilShowsLevels (bool shows)
+    {
+        return qwtest::runMessageLoopUntil ([&]
+                                            { return showsLevels() == shows; });
+    }
+
+    std::unique_ptr<ControlPanelView> view;
+};
+
+TEST_F (MixerPageInAView, ShowsLevelsOnlyWhileOnTheScreen)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display";
+
+    ASSERT_NE (nullptr, dynamic_cast<MixerControlPanelPage*> (view->getCurrentPage()));
+    EXPECT_TRUE (untilShowsLevels (false)) << "a view that is not on the screen";
+
+    view->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    view->setVisible (true);
+    EXPECT_TRUE (untilShowsLevels (true));
+
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> hide, show;
+    };
+
+    const Case cases[] = {
+        { "hidden", [&]
+          { view->setVisible (false); return true; },
+          [&]
+          { view->setVisible (true); return true; } },
+        { "minimised", [&]
+          { return setIconic (*view, true); },
+          [&]
+          { return setIconic (*view, false); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (c.hide()) << c.what;
+        EXPECT_TRUE (untilShowsLevels (false)) << c.what;
+        ASSERT_TRUE (c.show()) << c.what;
+        EXPECT_TRUE (untilShowsLevels (true)) << c.what;
+    }
+
+    // Another tab: the page goes, and its registration with it.
+    view->updateToggleStates (view->getTabButton ("infoButton"));
+    EXPECT_FALSE (showsLevels());
+    view->updateToggleStates (view->getTabButton ("mixerButton"));
+    EXPECT_TRUE (showsLevels());
+
+    view.reset();
+    EXPECT_FALSE (showsLevels());
 }
