@@ -2,6 +2,7 @@
 #include "app/ApplicationController.h"
 #include "app/EngineController.h"
 #include "app/ProjectsController.h"
+#include "model/DataPath.h"
 #include "model/Tags.h"
 
 ProjectDocument::ProjectDocument (ProjectsController* c)
@@ -53,15 +54,41 @@ juce::Result ProjectDocument::saveDocument (const juce::File& file)
 
     project.replaceChildWith (snapshot.node());
 
+    // A first save may go where no folder is yet (a fresh home has no projects folder until
+    // start-up makes one, and a typed path may name a new one).
+    if (const auto folder = file.getParentDirectory(); ! folder.isDirectory())
+        folder.createDirectory();
+
     if (! project.writeToFile (file))
         return juce::Result::fail ("Could not save to disk");
 
     return juce::Result::ok();
 }
 
+juce::File ProjectDocument::getDefaultFolder()
+{
+    return DataPath::getDefaultProjectPath();
+}
+
 juce::File ProjectDocument::getLastDocumentOpened()
 {
-    return lastDocumentOpened;
+    // A dialog given a file in a folder that is gone would open wherever the framework falls back to.
+    if (lastDocumentOpened != juce::File() && lastDocumentOpened.getParentDirectory().isDirectory())
+        return lastDocumentOpened;
+
+    return getDefaultFolder();
+}
+
+juce::File ProjectDocument::getSuggestedSaveAsFile (const juce::File& defaultFile)
+{
+    // With no file of its own the framework names the project beside what getLastDocumentOpened
+    // gave, which before any project is the projects folder itself: the name belongs inside it.
+    const auto start = getLastDocumentOpened();
+
+    if (! getFile().existsAsFile() && start.isDirectory())
+        return juce::FileBasedDocument::getSuggestedSaveAsFile (start.getChildFile (defaultFile.getFileName()));
+
+    return juce::FileBasedDocument::getSuggestedSaveAsFile (defaultFile);
 }
 
 void ProjectDocument::setLastDocumentOpened (const juce::File& file)

@@ -29,8 +29,17 @@ public:
     /** Puts a fresh snapshot of the rack into the project, then writes the project. */
     juce::Result saveDocument (const juce::File& file) override;
 
+    /** Where the open and save dialogs start: the last project opened or saved while its folder
+        is still there, otherwise the projects folder (getDefaultFolder).
+    */
     juce::File getLastDocumentOpened() override;
     void setLastDocumentOpened (const juce::File& file) override;
+
+    /** Keeps the name the save dialog offers inside the folder it starts in. */
+    juce::File getSuggestedSaveAsFile (const juce::File& defaultFile) override;
+
+    /** The projects folder of the data folder, where the dialogs start before any project. */
+    static juce::File getDefaultFolder();
 
 private:
     ProjectsController* controller;

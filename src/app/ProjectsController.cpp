@@ -148,7 +148,11 @@ juce::FileBasedDocument::SaveResult ProjectsController::saveProjectAs (const juc
     const auto result = document->saveAs (projectFile, false, false, showMessageOnFailure);
 
     if (result == juce::FileBasedDocument::savedOk)
+    {
         file = projectFile;
+        // The next dialog starts where this project went, as after a save the user picked.
+        document->setLastDocumentOpened (projectFile);
+    }
 
     return result;
 }

@@ -33,7 +33,9 @@ public:
     */
     juce::Result openProject (const juce::File& file, bool showMessageOnFailure);
 
-    /** Saves the current project to that file, without asking. */
+    /** Saves the current project to that file, without asking; a folder it names that is not
+        there yet is made.
+    */
     juce::FileBasedDocument::SaveResult saveProjectAs (const juce::File& file, bool showMessageOnFailure);
 
     ProjectDocument& getDocument() const noexcept { return *document; }

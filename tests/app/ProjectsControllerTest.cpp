@@ -269,8 +269,10 @@ TEST_F (ProjectsControllerTest, SavingFailuresSayWhy)
     const Case cases[] = {
         { "no controller", false, folder.getChildFile ("a.xml"), "Unknkown error" },
         { "a folder in the way", true, folder.getFolder(), "Could not save to disk" },
-        { "no such folder", true, folder.getChildFile ("missing/folder/b.xml"), "Could not save to disk" },
+        { "a file where its folder should be", true, folder.getChildFile ("plain.txt/b.xml"), "Could not save to disk" },
     };
+
+    ASSERT_TRUE (folder.getChildFile ("plain.txt").replaceWithText ("not a folder"));
 
     for (const auto& c : cases)
     {
@@ -304,4 +306,29 @@ TEST_F (ProjectsControllerTest, CommandsWithoutWindowsAskNobody)
     // Nothing left to save: a new project goes ahead.
     EXPECT_TRUE (perform (Commands::newProject));
     EXPECT_NE (project(), tree);
+}
+
+TEST_F (ProjectsControllerTest, DialogsStartInTheProjectsFolderAndASaveMakesTheFolderItNames)
+{
+    const auto projectsFolder = folder.getChildFile ("Music/Quenwave/Projects");
+    ASSERT_TRUE (projectsFolder.isDirectory()) << "start-up makes it";
+
+    // Before any project has a file: the open dialog is given the folder, and the name the save
+    // dialog offers is inside it (the framework proposes a sibling of what it was given).
+    EXPECT_EQ (document().getLastDocumentOpened(), projectsFolder);
+    const auto offered = document().getSuggestedSaveAsFile (document().getLastDocumentOpened().getSiblingFile ("Project"));
+    EXPECT_EQ (offered, projectsFolder.getChildFile ("Project.xml"));
+
+    // A save into a folder that is not there makes it; the dialogs then start at that project.
+    const auto file = folder.getChildFile ("gigs/2027/live.xml");
+    ASSERT_FALSE (file.getParentDirectory().exists());
+    ASSERT_EQ (projects().saveProjectAs (file, false), juce::FileBasedDocument::savedOk);
+    EXPECT_NE (DataModel::parseXmlFile (file), nullptr);
+    EXPECT_EQ (document().getLastDocumentOpened(), file);
+
+    // Once that folder is gone, they fall back to the projects folder rather than wherever the
+    // framework would.
+    ASSERT_TRUE (folder.getChildFile ("gigs").deleteRecursively());
+    EXPECT_EQ (document().getLastDocumentOpened(), projectsFolder);
+    EXPECT_EQ (document().getSuggestedSaveAsFile (projectsFolder.getSiblingFile ("Project")), projectsFolder.getChildFile ("Project.xml"));
 }

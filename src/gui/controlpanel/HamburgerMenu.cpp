@@ -4,6 +4,7 @@
 #include "app/CommandManager.h"
 #include "app/Commands.h"
 #include "app/DevicesController.h"
+#include "model/DataPath.h"
 #include "model/Tags.h"
 
 namespace
@@ -54,6 +55,19 @@ juce::File HamburgerMenu::getLastFolder()
     return lastFolder();
 }
 
+juce::File HamburgerMenu::getStartFolder()
+{
+    const auto last = lastFolder();
+    const auto devices = DataPath::getDefaultDevicesPath();
+
+    // The devices folder holds a file per interface named after it; an export saved there under
+    // that name would replace what the interface gets back at the next plug-in.
+    if (last.isDirectory() && last != devices && ! last.isAChildOf (devices))
+        return last;
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
 void HamburgerMenu::handleResult (int result)
 {
     if (controller == nullptr)
@@ -79,7 +93,7 @@ void HamburgerMenu::handleResult (int result)
 void HamburgerMenu::chooseFile (bool forExport)
 {
     auto& chooser = openChooser();
-    chooser = std::make_unique<juce::FileChooser> (forExport ? "Export Settings" : "Import Settings", lastFolder(), "*.xml");
+    chooser = std::make_unique<juce::FileChooser> (forExport ? "Export Settings" : "Import Settings", getStartFolder(), "*.xml");
 
     const auto flags = forExport ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting
                                  : juce::FileBrowserComponent::openMode;
@@ -120,11 +134,18 @@ bool HamburgerMenu::importFrom (ApplicationController& c, const juce::File& file
     lastFolder() = file.getParentDirectory();
 
     const auto xml = DataModel::parseXmlFile (file);
+    auto* devices = c.findChild<DevicesController>();
 
     if (xml == nullptr)
-        return false;
+    {
+        // To the user a picture and a foreign XML file are the same mistake: one message for both.
+        if (devices != nullptr && devices->showWarning != nullptr)
+            devices->showWarning ("Settings Import", "Exported data is not valid");
 
-    if (auto* devices = c.findChild<DevicesController>())
+        return false;
+    }
+
+    if (devices != nullptr)
         devices->import (juce::ValueTree::fromXml (*xml));
 
     return true;

@@ -29,12 +29,18 @@ public:
     static bool exportTo (ApplicationController& controller, const juce::File& file);
 
     /** Reads an export file and hands it to the devices controller, which checks and applies
-        it; false when the file is not XML (nothing is said then).
+        it. A file that is not XML is refused with the devices controller's warning for data
+        that is not an export, and gives false.
     */
     static bool importFrom (ApplicationController& controller, const juce::File& file);
 
     /** The folder of the last file exported or imported; none before the first. */
     static juce::File getLastFolder();
+
+    /** Where the export and import dialogs open: the last folder while it is there, otherwise the
+        user's home, and never the devices folder.
+    */
+    static juce::File getStartFolder();
 
 private:
     void chooseFile (bool forExport);

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "app/DevicesController.h"
 #include "app/Settings.h"
 #include "device/TarvexModels.h"
 #include "device/TarvexUsbDriverClient.h"
@@ -66,6 +67,10 @@ public:
         AppFixture::SetUp();
         build();
 
+        // An alert window left open would take the keys of the tests that follow.
+        controller->findChild<DevicesController>()->showWarning = [this] (const juce::String& title, const juce::String& message)
+        { warnings.add (title + ": " + message); };
+
         client = new TarvexUsbDriverClient (TarvexDriverClient::DeviceId (model11));
         client->attachToDriver();
         ASSERT_TRUE (client->addUsbDevice (&interface));
@@ -114,6 +119,7 @@ public:
     AnsweringInterface interface;
     juce::ReferenceCountedObjectPtr<TarvexUsbDriverClient> client;
     std::unique_ptr<ControlPanelView> view;
+    juce::StringArray warnings;
 };
 
 TEST_F (ControlPanelPagesTest, TheViewMakesEveryPageByName)
@@ -343,4 +349,5 @@ TEST_F (ControlPanelPagesTest, ExportedFileHoldsTheDriverAndItsDevice)
     const auto notXml = folder.getChildFile ("exports/notes.xml");
     notXml.replaceWithText ("not xml at all");
     EXPECT_FALSE (HamburgerMenu::importFrom (*controller, notXml));
+    EXPECT_EQ (juce::String ("Settings Import: Exported data is not valid"), warnings.joinIntoString ("|"));
 }
