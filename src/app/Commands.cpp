@@ -43,7 +43,7 @@ void getInfo (juce::CommandID command, juce::ApplicationCommandInfo& info)
         { newProject, "New Project", "Create a new project", "Project", 'n', cmd, noFeedback },
         { openProject, "Open Project", "Open an existing project from disk", "Project", 'o', cmd, noFeedback },
         { saveProject, "Save Project", "Save the project to disk", "Project", 's', cmd, noFeedback },
-        { saveProjectAs, "Save Project As...", "Save the project as a different file", "Project", 's', cmd | juce::ModifierKeys::shiftModifier, noFeedback },
+        { saveProjectAs, "Save as...", "Save the project as a different file", "Project", 's', cmd | juce::ModifierKeys::shiftModifier, noFeedback },
         { showHostInputPatches, "Plugins Input Patches", "Shows the input patches tab in the plugin host", "PatchBay", 0, 0, noFeedback },
         { showHostOutputPatches, "Plugins Output Patches", "", "PatchBay", 0, 0, noFeedback },
         { showHostUnitPatches, "Plugins Unit Patches", "", "PatchBay", 0, 0, noFeedback },

@@ -280,7 +280,7 @@ TEST_F (ApplicationControllerTest, EveryCommandHasItsInformation)
         { Commands::newProject, "New Project", "Create a new project", "Project", juce::KeyPress ('n', cmd, 0), 32 },
         { Commands::openProject, "Open Project", "Open an existing project from disk", "Project", juce::KeyPress ('o', cmd, 0), 32 },
         { Commands::saveProject, "Save Project", "Save the project to disk", "Project", juce::KeyPress ('s', cmd, 0), 32 },
-        { Commands::saveProjectAs, "Save Project As...", "Save the project as a different file", "Project", juce::KeyPress ('s', cmd | juce::ModifierKeys::shiftModifier, 0), 32 },
+        { Commands::saveProjectAs, "Save as...", "Save the project as a different file", "Project", juce::KeyPress ('s', cmd | juce::ModifierKeys::shiftModifier, 0), 32 },
         { Commands::showHostInputPatches, "Plugins Input Patches", "Shows the input patches tab in the plugin host", "PatchBay", {}, 32 },
         { Commands::showHostOutputPatches, "Plugins Output Patches", "", "PatchBay", {}, 32 },
         { Commands::showHostUnitPatches, "Plugins Unit Patches", "", "PatchBay", {}, 32 },

@@ -347,10 +347,6 @@ void MDIPanel::loadPlugin (const juce::PluginDescription& description)
     }
 }
 
-void MDIPanel::scanForPlugins()
-{
-}
-
 juce::PopupMenu MDIPanel::createMenu (juce::Array<juce::PluginDescription>& plugins) const
 {
     juce::PopupMenu menu;

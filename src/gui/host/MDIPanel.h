@@ -70,16 +70,11 @@ public:
     void updateEffectsRack();
     void loadPlugin (const juce::PluginDescription& description);
 
-    /** Scans where a plug-in list is open in the panel. None of the panel's widgets is one: the
-        host's plug-in manager panel scans from its own controls.
-    */
-    void scanForPlugins();
-
     /** The menu a right-click on the empty panel shows, and what choosing an item does. */
     juce::PopupMenu createMenu (juce::Array<juce::PluginDescription>& plugins) const;
     void handleMenuResult (int result, const juce::Array<juce::PluginDescription>& plugins);
 
-    /** Set by the host view: shows or hides its plug-in manager panel. */
+    /** Set by the host window: shows or hides its plug-in manager panel. */
     std::function<void()> togglePluginManager;
 
     void mouseDown (const juce::MouseEvent& event) override;

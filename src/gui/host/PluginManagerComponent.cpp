@@ -8,6 +8,8 @@
 #include "gui/look/ViewHelpers.h"
 #include "model/SettingsKeys.h"
 
+#include <utility>
+
 namespace
 {
 juce::FileSearchPath getLastSearchPath (juce::PropertiesFile* properties, juce::AudioPluginFormat& format)
@@ -54,6 +56,15 @@ juce::File findUnsuitableFolder (const juce::FileSearchPath& path)
     }
 
     return {};
+}
+
+/** What the progress window calls the plug-in in a file before it has loaded: the file's name
+    without its folder and extension (the last part of an identifier that is not a path).
+*/
+juce::String nameOfPluginIn (const juce::String& fileOrIdentifier)
+{
+    const auto name = juce::File::createFileWithoutCheckingPath (fileOrIdentifier).getFileNameWithoutExtension();
+    return name.isNotEmpty() ? name : fileOrIdentifier;
 }
 } // namespace
 
@@ -218,6 +229,7 @@ private:
     {
         if (result == 0)
         {
+            cancelled = true;
             finishedScan();
             return;
         }
@@ -240,7 +252,10 @@ private:
                                                                                      if (confirmed != 0)
                                                                                          startScan();
                                                                                      else
-                                                                                         finishedScan(); }));
+                                                                                     {
+                                                                                         cancelled = true;
+                                                                                         finishedScan();
+                                                                                     } }));
     }
 
     void startScan()
@@ -275,6 +290,12 @@ private:
     bool scanNextFile()
     {
         const auto file = directoryScanner->getNextPluginFileThatWillBeScanned();
+
+        {
+            const juce::ScopedLock sl (lock);
+            pluginBeingScanned = nameOfPluginIn (file);
+        }
+
         juce::String name;
         const bool more = directoryScanner->scanNextFile (true, name);
 
@@ -284,7 +305,6 @@ private:
         if (auto* job = juce::ThreadPoolJob::getCurrentThreadPoolJob(); job != nullptr && job->shouldExit())
             interruptedFile = file;
 
-        pluginBeingScanned = directoryScanner->getNextPluginFileThatWillBeScanned();
         progressValue = directoryScanner->getProgress();
         filesLeft = more;
         return more;
@@ -304,6 +324,7 @@ private:
 
         if (! progressWindow.isCurrentlyModal() || ! more)
         {
+            cancelled = more;
             finishedScan();
             return;
         }
@@ -347,7 +368,7 @@ private:
         progressWindow.exitModalState (0);
         progressWindow.setVisible (false);
 
-        owner.scanFinished (failed);
+        owner.scanFinished (failed, cancelled);
     }
 
     PluginManagerComponent& owner;
@@ -366,6 +387,7 @@ private:
     double progressValue = 0.0;
     bool filesLeft = true;
     bool finished = false;
+    bool cancelled = false;
 };
 
 //==============================================================================
@@ -488,6 +510,31 @@ juce::String PluginManagerComponent::getCellText (int row, int columnId) const
 
 void PluginManagerComponent::scanFor (juce::AudioPluginFormat& format)
 {
+    formatsToScan.clear();
+    failedInRound.clear();
+    startScan (format);
+}
+
+void PluginManagerComponent::scanForAllFormats()
+{
+    formatsToScan.clear();
+    failedInRound.clear();
+
+    for (auto* format : formats.getFormats())
+        if (format->canScanForPlugins())
+            formatsToScan.add (format);
+
+    startNextFormat();
+}
+
+void PluginManagerComponent::startNextFormat()
+{
+    if (! formatsToScan.isEmpty())
+        startScan (*formatsToScan.removeAndReturn (0));
+}
+
+void PluginManagerComponent::startScan (juce::AudioPluginFormat& format)
+{
     scanning = true;
     currentScanner.reset();
     currentScanner = std::make_unique<Scanner> (*this, format, properties, numThreads,
@@ -495,12 +542,25 @@ void PluginManagerComponent::scanFor (juce::AudioPluginFormat& format)
                                                 scanMessage.isNotEmpty() ? scanMessage : "Searching for all possible plug-in files...");
 }
 
-void PluginManagerComponent::scanFinished (const juce::StringArray& failedFiles)
+void PluginManagerComponent::scanFinished (const juce::StringArray& failedFiles, bool cancelled)
 {
-    juce::StringArray names;
-
     for (const auto& file : failedFiles)
-        names.add (juce::File::createFileWithoutCheckingPath (file).getFileName());
+        failedInRound.add (juce::File::createFileWithoutCheckingPath (file).getFileName());
+
+    if (cancelled)
+        formatsToScan.clear();
+
+    if (! formatsToScan.isEmpty())
+    {
+        // The scanner that calls this is still on the stack: the next one replaces it later.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<PluginManagerComponent> (this)]
+                                         {
+                                             if (safe != nullptr)
+                                                 safe->startNextFormat(); });
+        return;
+    }
+
+    const auto names = std::exchange (failedInRound, {});
 
     if (! names.isEmpty())
         juce::AlertWindow::showMessageBoxAsync (juce::AlertWindow::InfoIcon, "Scan complete",

@@ -37,6 +37,11 @@ public:
 
     /** Starts a new scan for the format, replacing any scan under way. */
     void scanFor (juce::AudioPluginFormat& format);
+
+    /** Scans every format that can be scanned, one after the other, each as scanFor() does; a
+        cancel ends the whole round. The failed files are reported once, at the end.
+    */
+    void scanForAllFormats();
     bool isScanning() const noexcept { return scanning; }
 
     /** The current scan's windows: choosing the folders, and the progress with its "Cancel"
@@ -46,7 +51,9 @@ public:
     juce::AlertWindow* getProgressWindow() const;
     juce::FileSearchPathListComponent* getFolderList() const;
 
-    /** The name of the plug-in the current scan is loading. */
+    /** The name of the plug-in the current scan is loading: its file's name, without folder or
+        extension, since what the file holds is known only once it has loaded.
+    */
     juce::String getPluginBeingScanned() const;
 
     void setScanDialogText (const juce::String& title, const juce::String& message);
@@ -78,7 +85,9 @@ private:
     friend class Scanner;
     friend class TableModel;
 
-    void scanFinished (const juce::StringArray& failedFiles);
+    void startScan (juce::AudioPluginFormat& format);
+    void startNextFormat();
+    void scanFinished (const juce::StringArray& failedFiles, bool cancelled);
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void showOptionsMenu();
     void loadPlugin (int row);
@@ -92,6 +101,8 @@ private:
     juce::TableListBox table;
     std::unique_ptr<juce::Button> optionsButton;
     std::unique_ptr<Scanner> currentScanner;
+    juce::Array<juce::AudioPluginFormat*> formatsToScan;
+    juce::StringArray failedInRound;
     int numThreads = 1;
     juce::String scanTitle, scanMessage;
     bool scanning = false;

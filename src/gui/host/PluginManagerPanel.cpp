@@ -13,7 +13,7 @@ const juce::Identifier pluginsType ("plugins");
 const juce::Identifier isOpenProperty ("isOpen");
 const juce::Identifier lastHeightProperty ("lastHeight");
 
-std::unique_ptr<juce::Component> createManager (ApplicationController& controller)
+std::unique_ptr<PluginManagerComponent> createManager (ApplicationController& controller)
 {
     auto& world = controller.getWorld();
     auto* properties = world.getPropertiesFile();
@@ -39,6 +39,10 @@ PluginManagerPanel::PluginManagerPanel (ApplicationController& controller)
 }
 
 PluginManagerPanel::~PluginManagerPanel() = default;
+
+juce::Component& PluginManagerPanel::getManager() noexcept { return *manager; }
+
+void PluginManagerPanel::scanForPlugins() { manager->scanForAllFormats(); }
 
 void PluginManagerPanel::setOpen (bool shouldBeOpen, int minimumHeight)
 {

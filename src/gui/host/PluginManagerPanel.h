@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class ApplicationController;
+class PluginManagerComponent;
 
 /** The strip along the bottom of the plug-in host that holds the list of known plug-ins. It
     folds down to its 18-pixel header and opens again at the height it had, and it remembers
@@ -32,7 +33,10 @@ public:
     void saveState (juce::ValueTree& viewTree);
     void restoreState (const juce::ValueTree& viewTree);
 
-    juce::Component& getManager() noexcept { return *manager; }
+    juce::Component& getManager() noexcept;
+
+    /** Starts the manager's scan of every format, folded or not: its windows stand on their own. */
+    void scanForPlugins();
 
     /** Called after the panel resized itself, for the parent to lay out the rest around it. */
     std::function<void()> onLayoutChanged;
@@ -43,7 +47,7 @@ public:
 private:
     void placeAtBottom();
 
-    std::unique_ptr<juce::Component> manager;
+    std::unique_ptr<PluginManagerComponent> manager;
     bool open = true;
     int lastHeight = 200;
 

@@ -42,6 +42,8 @@ void RackWindow::setView (std::unique_ptr<PluginHostView> newView)
 {
     clearContentComponent();
     view = std::move (newView);
+    view->getPanel().togglePluginManager = [this]
+    { togglePluginManager(); };
     setContentNonOwned (view.get(), true);
 }
 
@@ -85,7 +87,7 @@ bool RackWindow::isWidgetVisible (const juce::Identifier& type) const
     return view->getPanel().getWidget (type) != nullptr;
 }
 
-void RackWindow::scanForPlugins() { view->getPanel().scanForPlugins(); }
+void RackWindow::scanForPlugins() { view->getPluginManagerPanel().scanForPlugins(); }
 
 void RackWindow::showInputPatches() { view->showInputPatches(); }
 void RackWindow::showOutputPatches() { view->showOutputPatches(); }

@@ -33,7 +33,7 @@ public:
     bool isWidgetVisible (const juce::Identifier& type) const;
     bool isPluginManagerOpen() const;
 
-    /** Starts a scan where a plug-in list is open; the host's own panel scans from its controls. */
+    /** Starts the plug-in manager's scan of every format, whether the manager is open or folded. */
     void scanForPlugins();
 
     void showInputPatches();

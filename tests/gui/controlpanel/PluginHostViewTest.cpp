@@ -8,6 +8,7 @@
 #include "gui/host/PluginHostMenubar.h"
 #include "gui/host/PluginHostToolbarItemFactory.h"
 #include "gui/host/PluginHostView.h"
+#include "gui/host/PluginManagerComponent.h"
 #include "gui/host/PluginManagerPanel.h"
 #include "gui/host/PluginWindow.h"
 #include "gui/host/PluginWindowPresenter.h"
@@ -243,6 +244,7 @@ TEST_F (PluginHostView_, MenusAndToolbarShowAndHideWhatTheyName)
         return items;
     };
 
+    EXPECT_EQ (juce::StringArray ({ "New Project", "Open Project", "Save Project", "Save as...", "Hide Project", "Exit" }), itemsOf (0));
     EXPECT_EQ (juce::StringArray ({ "Plugin Manager", "Effects Rack", "Global Snapshots", "Patch Bay", "Device Manager", "Cue List", "Audio Graph" }),
                itemsOf (1));
     EXPECT_EQ (juce::StringArray ({ "Reset Window", "Close All Plugins", "Scan Plugins", "Add VST", "Preferences", "Getting started guide" }),
@@ -318,4 +320,82 @@ TEST_F (PluginHostView_, EditorsThatWereShowingOpenAgainWhenTheViewIsStabilized)
 
     host()->stabilizeContent();
     EXPECT_EQ (1, PluginWindow::getNumWindows()) << "an editor that shows is not opened twice";
+}
+
+TEST_F (PluginHostView_, ScanPlugsAndScanPluginsScanEveryFormatWithTheManagerFolded)
+{
+    ASSERT_NE (nullptr, openHost());
+    auto* scanner = dynamic_cast<PluginManagerComponent*> (&manager().getManager());
+    ASSERT_NE (nullptr, scanner);
+    auto& known = world->getPlugins().availablePlugins();
+
+    // Only the test gain, which this process may load to scan it.
+    qwtest::TemporaryFolder folder;
+    const juce::File gain (qwtest::testGainFile());
+    ASSERT_TRUE (gain.createSymbolicLink (folder.getChildFile (gain.getFileName()), true));
+
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        { "toolbar", [this]
+          { hosttest::click (*toolbarItem (PluginHostToolbarItemFactory::scanPluginsItem)); } },
+        { "Options menu", [this]
+          { menubar().getMenu().menuItemSelected (PluginHostMenu::scanPluginsItem, 2); } },
+    };
+
+    for (const auto& [name, command] : commands)
+    {
+        SCOPED_TRACE (name);
+        known.clear();
+
+        if (manager().isOpen())
+            host()->togglePluginManager();
+
+        command();
+
+        // VST3 first: its folders, then the progress while the gain is scanned.
+        ASSERT_TRUE (scanner->isScanning());
+        ASSERT_NE (nullptr, scanner->getFolderWindow());
+        ASSERT_TRUE (scanner->getFolderWindow()->isCurrentlyModal());
+        scanner->getFolderList()->setPath (juce::FileSearchPath (folder.getFolder().getFullPathName()));
+        scanner->getFolderWindow()->triggerButtonClick ("Scan");
+
+        // Then LV2 asks for its folders; cancelling it ends the round.
+        ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                                  { return known.getNumTypes() == 1 && scanner->getFolderWindow()->isCurrentlyModal(); },
+                                                  60000));
+        EXPECT_EQ (juce::String ("Quenwave Test Gain"), known.getTypes()[0].name);
+        scanner->getFolderWindow()->triggerButtonClick ("Cancel");
+        ASSERT_TRUE (qwtest::runMessageLoopUntil ([&]
+                                                  { return ! scanner->isScanning(); },
+                                                  10000));
+        EXPECT_FALSE (manager().isOpen());
+    }
+}
+
+TEST_F (PluginHostView_, ThePanelsPluginManagerItemFoldsAndOpensTheManager)
+{
+    ASSERT_NE (nullptr, openHost());
+
+    // Through the item the right-click menu shows, in the first view and in a fresh one.
+    for (const bool freshView : { false, true })
+    {
+        SCOPED_TRACE (freshView ? "fresh view" : "first view");
+
+        if (freshView)
+            host()->reset();
+
+        juce::Array<juce::PluginDescription> plugins;
+        const auto menu = panel().createMenu (plugins);
+        int item = 0;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().text == "Plugin Manager")
+                item = it.getItem().itemID;
+
+        ASSERT_NE (0, item);
+        ASSERT_TRUE (manager().isOpen());
+        panel().handleMenuResult (item, plugins);
+        EXPECT_FALSE (manager().isOpen());
+        panel().handleMenuResult (item, plugins);
+        EXPECT_TRUE (manager().isOpen());
+    }
 }

@@ -280,12 +280,9 @@ TEST_F (PluginManagerTest, CancellingKeepsWhatWasFound)
     open();
     startVst3Scan (juce::FileSearchPath (folder.getChildFile ("QuenwaveTestHang").getFullPathName() + ";" + folder.getChildFile ("QuenwaveTestGain").getFullPathName()));
 
-    // The progress window names the file being scanned.
+    // The progress window names the plug-in being scanned by its file, without folder or extension.
     const auto namesTheHang = [this]
-    {
-        const auto text = component->getProgressWindow()->getDescription();
-        return text.contains ("Testing:\n\n") && text.endsWith ("QuenwaveTestHang.vst3");
-    };
+    { return component->getProgressWindow()->getDescription().endsWith ("Testing:\n\nQuenwaveTestHang"); };
     ASSERT_TRUE (qwtest::runMessageLoopUntil (namesTheHang, 30000)) << component->getProgressWindow()->getDescription();
     component->getProgressWindow()->triggerButtonClick ("Cancel");
     ASSERT_TRUE (waitForScanEnd (3000));
@@ -295,6 +292,44 @@ TEST_F (PluginManagerTest, CancellingKeepsWhatWasFound)
     // Not the hanging plug-in's fault: it is not reported, and the next scan tries it again.
     EXPECT_TRUE (list.getBlacklistedFiles().isEmpty());
     EXPECT_TRUE (reported.isEmpty()) << reported.joinIntoString (", ");
+}
+
+TEST_F (PluginManagerTest, ScanningEveryFormatTakesThemInTurnAndReportsTheFailuresOnce)
+{
+    // Scanned in this process: the gain, and a bundle without a plug-in that fails to load.
+    testVst3 ("QuenwaveTestGain").createSymbolicLink (folder.getChildFile ("QuenwaveTestGain.vst3"), true);
+    folder.getChildFile ("Broken.vst3").createDirectory();
+
+    open();
+    int reports = 0;
+    component->onScanReport = [&] (const juce::StringArray& names)
+    {
+        ++reports;
+        reported = names;
+    };
+
+    // The stub has no folders and scans at once; then the VST3 scan asks for its folders.
+    component->scanForAllFormats();
+    ASSERT_TRUE (qwtest::runMessageLoopUntil ([this]
+                                              { return component->getFolderWindow()->isCurrentlyModal(); },
+                                              30000));
+    EXPECT_EQ (rows(), "Alpha,Mid,Zeta");
+    EXPECT_TRUE (component->isScanning());
+    EXPECT_EQ (reports, 0);
+
+    component->getFolderList()->setPath (juce::FileSearchPath (folder.getFolder().getFullPathName()));
+    component->getFolderWindow()->triggerButtonClick ("Scan");
+    ASSERT_TRUE (waitForScanEnd());
+
+    juce::StringArray names;
+
+    for (const auto& type : list.getTypes())
+        names.add (type.name);
+
+    names.sort (false);
+    EXPECT_EQ (names.joinIntoString (","), "Alpha,Mid,Quenwave Test Gain,Zeta");
+    EXPECT_EQ (reports, 1);
+    EXPECT_EQ (reported.joinIntoString (","), "Broken.vst3");
 }
 
 /** The manager in the host view's bottom panel, over the world's plug-ins and an active rack. */
