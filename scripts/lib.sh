@@ -22,8 +22,15 @@ start_virtual_display()
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return
     fi
-    local n
+    local n pid
     for n in $(seq 90 120); do
+        # A lock left by a server that is gone (killed, or a machine that kept /tmp) frees its number.
+        if [ -e "/tmp/.X$n-lock" ]; then
+            pid=$(tr -dc '0-9' <"/tmp/.X$n-lock" 2>/dev/null || true)
+            if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+                rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+            fi
+        fi
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
             Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
             QUENWAVE_XVFB_PID=$!
@@ -32,6 +39,10 @@ start_virtual_display()
                 xdpyinfo >/dev/null 2>&1 && return
                 sleep 0.1
             done
+            # One that does not answer is not left behind while the next number is tried.
+            kill "$QUENWAVE_XVFB_PID" 2>/dev/null || true
+            wait "$QUENWAVE_XVFB_PID" 2>/dev/null || true
+            QUENWAVE_XVFB_PID=""
         fi
     done
     echo "could not start a virtual display" >&2

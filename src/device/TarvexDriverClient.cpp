@@ -345,6 +345,8 @@ void TarvexDriverClient::restoreStreamSettings (const juce::ValueTree& stored)
 
     if (bufferSize >= 16.0 && bufferSize <= 16384.0)
         driverTree.setProperty (Tags::bufferSize, (int) bufferSize, nullptr);
+
+    updateStreamingMillis();
 }
 
 //==============================================================================
@@ -366,8 +368,13 @@ void TarvexDriverClient::updateDriverInfo (bool initialize)
     driverTree.setProperty (Tags::streamingStateName, running, nullptr);
 
     updateAsioErrors();
+    updateStreamingMillis();
+}
 
+void TarvexDriverClient::updateStreamingMillis()
+{
     // A rate of 0 or less (from an imported file) has no latency to show.
+    const Driver driver (driverTree, false);
     const auto rate = (float) driver.getSampleRate();
     const auto millis = rate > 0.0f ? (float) driver.getBufferSize() / rate * 1000.0f : 0.0f;
     driverTree.setProperty (Tags::streamingMillis, (int) juce::jlimit (0.0f, 1.0e6f, millis), nullptr);

@@ -79,6 +79,9 @@ public:
     /** Puts the rate and buffer size the interface's file kept onto the driver. */
     void restoreStreamSettings (const juce::ValueTree& stored);
 
+    /** The latency the settings page shows, from the driver's rate and buffer size. */
+    void updateStreamingMillis();
+
     /** Writes the driver tree's description of the driver; with true, the driver's defaults first. */
     void updateDriverInfo (bool initialize);
     void updateAsioErrors();

@@ -546,6 +546,7 @@ TEST_F (DevicesEndToEnd, RateAndBufferSizeComeBackWithTheInterfaceAfterARestart)
     driver = Driver (driverOf (11), false);
     EXPECT_EQ (48000.0, driver.getSampleRate());
     EXPECT_EQ (256, driver.getBufferSize());
+    EXPECT_EQ (5, (int) driver.node()[Tags::streamingMillis]) << "the settings page's latency is theirs";
 
     auto* audio = world->getDevices().getCurrentAudioDevice();
     ASSERT_NE (nullptr, audio);
