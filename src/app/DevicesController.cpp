@@ -39,20 +39,6 @@ juce::ValueTree findDriverTree (const juce::ValueTree& tree)
     return {};
 }
 
-/** A client's tree lives in one drivers tree at a time. */
-void appendDriverTree (juce::ValueTree driversTree, DriverClient& client)
-{
-    auto tree = client.getDriverTree();
-
-    if (driversTree.indexOf (tree) >= 0)
-        return;
-
-    if (auto parent = tree.getParent(); parent.isValid())
-        parent.removeChild (tree, nullptr);
-
-    driversTree.appendChild (tree, nullptr);
-}
-
 /** Whether a value from the model is a number within the range; text that only starts
     with a number is none. */
 bool isNumberIn (const juce::var& value, double low, double high)
@@ -129,6 +115,18 @@ DevicesController::~DevicesController()
 bool DevicesController::isSupportedProduct (int vendorId, int productId)
 {
     return vendorId == TarvexModels::vendorId && productId > 0 && TarvexModels::findModelByProductId ((std::uint16_t) productId) != nullptr;
+}
+
+void DevicesController::moveDriverTree (juce::ValueTree tree, juce::ValueTree driversTree)
+{
+    // A client's tree lives in one drivers tree at a time.
+    if (driversTree.indexOf (tree) >= 0)
+        return;
+
+    if (auto parent = tree.getParent(); parent.isValid())
+        parent.removeChild (tree, nullptr);
+
+    driversTree.appendChild (tree, nullptr);
 }
 
 int DevicesController::getProductId (UsbDevice& device)
@@ -210,7 +208,7 @@ void DevicesController::activate()
         settings.setCurrentDevice (Driver (client->getDriverTree(), false).getUuid());
         auto driversTree = project.getDriversValueTree();
         const auto savedAt = mergeSavedDriver (*client, driversTree);
-        appendDriverTree (driversTree, *client);
+        moveDriverTree (client->getDriverTree(), driversTree);
 
         if (savedAt >= 0)
             driversTree.moveChild (driversTree.indexOf (client->getDriverTree()), savedAt, nullptr);

@@ -73,6 +73,7 @@ private:
     friend class InterfaceArrivals;
 
     DriverClient::Ptr takeClientForProduct (int productId, bool activate);
+    static void moveDriverTree (juce::ValueTree driverTree, juce::ValueTree driversTree);
     void releaseClient (DriverClient& client);
     void sendDeviceState (const Device& device);
 

@@ -7,18 +7,6 @@
 #include "device/usb/UsbDevice.h"
 #include "model/Tags.h"
 
-namespace
-{
-/** A client's tree lives in one drivers tree at a time. */
-void moveDriverTree (juce::ValueTree tree, juce::ValueTree to)
-{
-    if (auto parent = tree.getParent(); parent.isValid())
-        parent.removeChild (tree, nullptr);
-
-    to.appendChild (tree, nullptr);
-}
-} // namespace
-
 InterfaceArrivals::InterfaceArrivals (DevicesController& o)
     : owner (o)
 {
@@ -121,11 +109,11 @@ void InterfaceArrivals::makeCurrent (DriverClient& client)
 
     for (auto old = project.getDriversValueTree(); old.getNumChildren() > 0;)
         if (auto child = old.getChild (0); child != liveTree)
-            moveDriverTree (child, newDrivers);
+            DevicesController::moveDriverTree (child, newDrivers);
         else
             old.removeChild (child, nullptr);
 
-    moveDriverTree (liveTree, newDrivers);
+    DevicesController::moveDriverTree (liveTree, newDrivers);
 
     owner.selectDriver (Driver (liveTree, false));
     project.replaceChildWith (newDrivers);

@@ -3,6 +3,7 @@
 #include "gui/look/LookAndFeel.h"
 #include "gui/look/Resources.h"
 #include "gui/mixer/MixerHelpers.h"
+#include "model/Pin.h"
 #include "model/Slugs.h"
 #include "model/Tags.h"
 
@@ -14,7 +15,7 @@ bool lacksHardwareVolume (const juce::ValueTree& pin)
     // codec registers it would address belong to other outputs.
     const auto device = pin.getParent().getParent();
 
-    if (pin[Vornel::Slugs::type].toString() != "hardwareOutput" || ! device.hasType (Tags::device) || ! device.hasProperty (Tags::numMixerOuts))
+    if (pin[Vornel::Slugs::type].toString() != Pin::kindNames[2] || ! device.hasType (Tags::device) || ! device.hasProperty (Tags::numMixerOuts))
         return false;
 
     return (int) pin[Tags::pinNumber] >= (int) device[Tags::numMixerOuts];
